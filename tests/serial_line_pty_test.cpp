@@ -1,0 +1,143 @@
+// The termios line against pseudo-terminals. A pty shows the settings and the
+// bytes; it cannot show baud pacing or modem lines, so nothing here claims to.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "erase_link/exception.h"
+#include "erase_link/serial_line.h"
+#include "support/pseudo_terminal.h"
+#include "support/test_ports.h"
+
+namespace tavrel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::OpenDescriptorCount;
+using testing::PointPortAt;
+using testing::PseudoTerminal;
+
+class SerialLineTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing::PointAllPortsAtMissingDevices(); }
+
+    static std::string ErrorFrom(const std::string& port) {
+        try {
+            SerialLine line;
+            line.Open(port);
+        } catch (const Exception& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+};
+
+TEST_F(SerialLineTest, SetsTerminalModeLineSettingsWhateverThePortHadBefore) {
+    PseudoTerminal far;
+    // Leave the port as another program might have: 19200 7E2, both kinds of
+    // flow control, cooked output, and our own XON/XOFF characters.
+    termios before = far.Settings();
+    cfsetispeed(&before, B19200);
+    cfsetospeed(&before, B19200);
+    before.c_cflag = (before.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB | CRTSCTS;
+    before.c_iflag |= IXON | IXOFF | IXANY | INPCK;
+    before.c_oflag |= OPOST | ONLCR;
+    before.c_lflag |= ICANON | ECHO;
+    before.c_cc[VSTART] = 0x01;
+    before.c_cc[VSTOP] = 0x02;
+    PointPortAt(1, far.Path());
+    {
+        // Set through a descriptor of our own, closed again before the open.
+        const int fd = open(far.Path().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(tcsetattr(fd, TCSANOW, &before), 0);
+        close(fd);
+    }
+
+    SerialLine line;
+    line.Open("com1");
+    const termios after = far.Settings();
+
+    EXPECT_EQ(cfgetospeed(&after), static_cast<speed_t>(B9600));
+    EXPECT_EQ(cfgetispeed(&after), static_cast<speed_t>(B9600));
+    EXPECT_EQ(after.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(after.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u) << "parity, two stop bits or RTS/CTS left on";
+    EXPECT_EQ(after.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
+    EXPECT_EQ(after.c_iflag & (IXON | IXOFF | IXANY | INPCK), 0u) << "software flow control left on";
+    EXPECT_EQ(after.c_oflag & OPOST, 0u) << "output processing would turn the line feed into two bytes";
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(after.c_cc[VSTART], 0x01) << "XON character must be left as it was";
+    EXPECT_EQ(after.c_cc[VSTOP], 0x02) << "XOFF character must be left as it was";
+}
+
+TEST_F(SerialLineTest, PassesEveryByteValueUnchanged) {
+    PseudoTerminal far;
+    PointPortAt(2, far.Path());
+    ByteString all(256);
+    for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+
+    SerialLine line;
+    line.Open("com2");
+    line.Send(all);
+    line.Send(ByteString{'\n'});
+
+    const auto arrivals = far.WaitForBytes(257, 5s);
+    ASSERT_EQ(arrivals.size(), 257u);
+    for (std::size_t i = 0; i < 256; ++i) EXPECT_EQ(arrivals[i].byte, all[i]) << "byte " << i;
+    EXPECT_EQ(arrivals[256].byte, '\n');
+}
+
+TEST_F(SerialLineTest, PortInUseCannotBeOpenedUntilClosed) {
+    PseudoTerminal far;
+    PointPortAt(3, far.Path());
+    SerialLine first;
+    first.Open("com3");
+    EXPECT_EQ(ErrorFrom("com3"), "Error: Can not open com3");
+    first.Close();
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_EQ(ErrorFrom("com3"), "no error");
+}
+
+TEST_F(SerialLineTest, FailuresNameThePortAsChosenAndHoldNothing) {
+    const std::string regularFile = ::testing::TempDir() + "tavrel-not-a-tty";
+    std::ofstream(regularFile) << "x";
+    const struct {
+        const char* device;  // what com1 points at; nullptr leaves the default
+        const char* port;
+        const char* message;
+    } cases[] = {
+        {testing::kMissingDevice, "com1", "Error: Can not open com1"},
+        {regularFile.c_str(), "com1", "Error: Can not configure com1"},
+        {"/dev/null", "com1", "Error: Can not configure com1"},
+        {nullptr, "com4", "Error: Can not open com4"},
+        {nullptr, "COM1", "Error: Can not open COM1"},
+        {nullptr, "", "Error: Can not open "},
+    };
+    for (const auto& c : cases) {
+        if (c.device != nullptr) PointPortAt(1, c.device);
+        const int descriptorsBefore = OpenDescriptorCount();
+        EXPECT_EQ(ErrorFrom(c.port), c.message) << c.port << " -> " << (c.device ? c.device : "default");
+        EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "descriptor left open for " << c.message;
+    }
+    std::remove(regularFile.c_str());
+}
+
+TEST_F(SerialLineTest, WriteToAVanishedDeviceIsAnError) {
+    PseudoTerminal far;
+    PointPortAt(1, far.Path());
+    SerialLine line;
+    line.Open("com1");
+    line.Send(ByteString{'P'});
+    far.CloseMaster();
+    try {
+        line.Send(ByteString{'l'});
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Error: Can not write to com1");
+    }
+}
+
+}  // namespace
+}  // namespace tavrel

@@ -1,0 +1,101 @@
+#pragma once
+// A pseudo-terminal standing in for the calculator's end of the cable. The
+// test holds the master; the code under test opens the slave by its path.
+// A reader thread takes every byte that arrives, with its arrival time.
+
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tavrel::testing {
+
+struct Arrival {
+    std::uint8_t byte;
+    std::chrono::steady_clock::time_point at;
+};
+
+class PseudoTerminal {
+public:
+    PseudoTerminal() {
+        if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+        path_ = ttyname(slave_);
+        // Raw on both sides from the start, so nothing we read was rewritten
+        // by the line discipline before the code under test configured it.
+        termios raw{};
+        tcgetattr(slave_, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave_, TCSANOW, &raw);
+        reader_ = std::thread([this] { ReadUntilStopped(); });
+    }
+    ~PseudoTerminal() {
+        CloseMaster();
+        close(slave_);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+    // The settings the code under test gave the line, as the far end sees them.
+    termios Settings() const {
+        termios t{};
+        tcgetattr(slave_, &t);
+        return t;
+    }
+
+    // Cuts the cable: the slave side then fails every write with EIO.
+    void CloseMaster() {
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
+        if (master_ >= 0) close(master_);
+        master_ = -1;
+    }
+
+    std::vector<Arrival> WaitForBytes(std::size_t count, std::chrono::milliseconds timeout) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        arrived_.wait_for(lock, timeout, [&] { return arrivals_.size() >= count; });
+        return arrivals_;
+    }
+
+    std::vector<Arrival> Arrivals() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return arrivals_;
+    }
+
+private:
+    void ReadUntilStopped() {
+        while (!stop_) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
+            std::uint8_t buffer[256];
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            const auto now = std::chrono::steady_clock::now();
+            if (n <= 0) continue;
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (ssize_t i = 0; i < n; ++i) arrivals_.push_back({buffer[i], now});
+            arrived_.notify_all();
+        }
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<Arrival> arrivals_;
+    std::thread reader_;
+};
+
+}  // namespace tavrel::testing

@@ -1,0 +1,32 @@
+#pragma once
+// Keeps every test away from the machine's real serial ports: /dev/ttyS0 may
+// be its console. Each com port is pointed at a path that does not exist
+// unless a test points it at a pseudo-terminal.
+
+#include <dirent.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace tavrel::testing {
+
+inline const char* const kMissingDevice = "/nonexistent/tavrel-test-port";
+
+inline void PointAllPortsAtMissingDevices() {
+    for (const char* name : {"TAVREL_COM1", "TAVREL_COM2", "TAVREL_COM3"}) setenv(name, kMissingDevice, 1);
+}
+
+inline void PointPortAt(int number, const std::string& path) {
+    setenv(("TAVREL_COM" + std::to_string(number)).c_str(), path.c_str(), 1);
+}
+
+inline int OpenDescriptorCount() {
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (readdir(dir) != nullptr) ++count;
+        closedir(dir);
+    }
+    return count;
+}
+
+}  // namespace tavrel::testing

@@ -1,0 +1,135 @@
+// The whole erase sequence in real time, on the real termios line and the
+// real pauses, with a pseudo-terminal as the calculator.
+#include <gtest/gtest.h>
+
+#include "erase_link/exception.h"
+#include "erase_link/hex_pairs.h"
+#include "erase_link/pause.h"
+#include "erase_link/wipe_user_bank.h"
+#include "support/pseudo_terminal.h"
+#include "support/test_ports.h"
+
+namespace tavrel {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing::OpenDescriptorCount;
+using testing::PointPortAt;
+using testing::PseudoTerminal;
+
+// Wraps the real line to note when each send started and returned.
+class TimedLine : public Line {
+public:
+    TimedLine(std::unique_ptr<Line> real, std::vector<std::pair<Clock::time_point, Clock::time_point>>& sends)
+        : real_(std::move(real)), sends_(sends) {}
+    void Send(const ByteString& bytes) override {
+        const auto start = Clock::now();
+        real_->Send(bytes);
+        sends_.emplace_back(start, Clock::now());
+    }
+    void Close() override { real_->Close(); }
+
+private:
+    std::unique_ptr<Line> real_;
+    std::vector<std::pair<Clock::time_point, Clock::time_point>>& sends_;
+};
+
+class WipeOnPtyTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing::PointAllPortsAtMissingDevices(); }
+
+    WipeSeams TimedSeams() {
+        WipeSeams seams = RealWipeSeams([this](const std::string& text, const std::string& caption) {
+            noticeAt_ = Clock::now();
+            notices_.push_back(caption + ": " + text);
+            descriptorsDuringNotice_ = OpenDescriptorCount();
+        });
+        auto real = seams.openLine;
+        seams.openLine = [this, real](const std::string& port) -> std::unique_ptr<Line> {
+            return std::make_unique<TimedLine>(real(port), sends_);
+        };
+        return seams;
+    }
+
+    static ByteString ExpectedWire() {
+        ByteString wire(wipe::kStatusText.begin(), wipe::kStatusText.end());
+        for (const auto packet : {wipe::kCommandTextA, wipe::kCommandTextB}) {
+            const ByteString bytes = HexPairsToBytes(packet);
+            wire.insert(wire.end(), bytes.begin(), bytes.end());
+        }
+        return wire;
+    }
+
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> sends_;
+    std::vector<std::string> notices_;
+    Clock::time_point noticeAt_;
+    int descriptorsDuringNotice_ = 0;
+};
+
+TEST_F(WipeOnPtyTest, PutsExactlyTheSequenceOnTheLineAndNeverShortensAPause) {
+    PseudoTerminal far;
+    PointPortAt(2, far.Path());
+    const int descriptorsBefore = OpenDescriptorCount();
+
+    WipeUserBank("com2", TimedSeams());
+
+    const ByteString wire = ExpectedWire();
+    ASSERT_EQ(wire.size(), 57u);
+    const auto arrivals = far.WaitForBytes(wire.size(), 2s);
+    ByteString received;
+    for (const auto& a : arrivals) received.push_back(a.byte);
+    EXPECT_EQ(received, wire);
+
+    ASSERT_EQ(sends_.size(), 28u) << "26 one-byte writes, then one per packet";
+    for (std::size_t i = 0; i + 1 < sends_.size(); ++i) {
+        const auto wanted = i < 26 ? wipe::kPauseAfterStatusByte : wipe::kPauseAfterPacketA;
+        EXPECT_GE(sends_[i + 1].first - sends_[i].second, wanted) << "gap after send " << i;
+    }
+    EXPECT_GE(noticeAt_ - sends_.back().second, wipe::kPauseAfterPacketB);
+    EXPECT_EQ(notices_, std::vector<std::string>{"Finish: By now, your HP49 should have beeped and rebooted."});
+    EXPECT_GT(descriptorsDuringNotice_, descriptorsBefore) << "the port must still be open during the notice";
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "the port must be closed after the notice";
+}
+
+TEST_F(WipeOnPtyTest, CableCutMidRunStopsWithWriteErrorAndNoNotice) {
+    PseudoTerminal far;
+    PointPortAt(1, far.Path());
+    const int descriptorsBefore = OpenDescriptorCount();
+    WipeSeams seams = TimedSeams();
+    int pauses = 0;
+    seams.pause = [&](std::chrono::milliseconds) {
+        if (++pauses == 5) far.CloseMaster();
+    };
+
+    try {
+        WipeUserBank("com1", seams);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Error: Can not write to com1");
+    }
+    EXPECT_EQ(sends_.size(), 5u);
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore - 1) << "the port must be released (only the cut master is gone)";
+}
+
+TEST_F(WipeOnPtyTest, MissingDeviceFailsBeforeAnyPause) {
+    WipeSeams seams = TimedSeams();
+    int pauses = 0;
+    seams.pause = [&](std::chrono::milliseconds) { ++pauses; };
+    EXPECT_THROW(WipeUserBank("com3", seams), Exception);
+    EXPECT_EQ(pauses, 0);
+    EXPECT_TRUE(sends_.empty());
+    EXPECT_TRUE(notices_.empty());
+}
+
+TEST(PauseAtLeast, NeverReturnsEarly) {
+    for (const auto wanted : {0ms, 1ms, 37ms, 100ms}) {
+        const auto start = Clock::now();
+        PauseAtLeast(wanted);
+        EXPECT_GE(Clock::now() - start, wanted);
+    }
+}
+
+}  // namespace
+}  // namespace tavrel

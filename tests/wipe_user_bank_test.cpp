@@ -1,0 +1,132 @@
+// The erase sequence on a fake clock, with a line that records what it is
+// asked to do. Every step lands in one journal, so order is checked too.
+#include "erase_link/wipe_user_bank.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "erase_link/exception.h"
+
+namespace tavrel {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+class Journal {
+public:
+    void Add(std::string entry) { entries_.push_back(std::move(entry)); }
+    const std::vector<std::string>& Entries() const { return entries_; }
+
+private:
+    std::vector<std::string> entries_;
+};
+
+std::string Hex(const ByteString& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const auto b : bytes) {
+        if (!out.empty()) out += ' ';
+        out += digits[b >> 4];
+        out += digits[b & 0xF];
+    }
+    return out;
+}
+
+class RecordingLine : public Line {
+public:
+    RecordingLine(Journal& journal, int failOnSend) : journal_(journal), failOnSend_(failOnSend) {}
+    ~RecordingLine() override { Close(); }
+    void Send(const ByteString& bytes) override {
+        if (++sends_ == failOnSend_) {
+            journal_.Add("send failed");
+            throw Exception("Error: Can not write to com2");
+        }
+        journal_.Add("send " + Hex(bytes));
+    }
+    void Close() override {
+        if (!closed_) journal_.Add("close");
+        closed_ = true;
+    }
+
+private:
+    Journal& journal_;
+    int failOnSend_;
+    int sends_ = 0;
+    bool closed_ = false;
+};
+
+class WipeUserBankTest : public ::testing::Test {
+protected:
+    WipeSeams Seams(int failOnSend = 0) {
+        return WipeSeams{
+            [this, failOnSend](const std::string& port) -> std::unique_ptr<Line> {
+                journal_.Add("open " + port);
+                if (failOnOpen_) throw Exception("Error: Can not open " + port);
+                return std::make_unique<RecordingLine>(journal_, failOnSend);
+            },
+            [this](std::chrono::milliseconds d) { journal_.Add("pause " + std::to_string(d.count())); },
+            [this](const std::string& text, const std::string& caption) {
+                journal_.Add("notice " + caption + ": " + text);
+            }};
+    }
+
+    static std::vector<std::string> ExpectedRun(const std::string& port) {
+        std::vector<std::string> expected{"open " + port};
+        for (const char c : std::string("Please Wait.\nErasing P0...")) {
+            expected.push_back("send " + Hex(ByteString{static_cast<std::uint8_t>(c)}));
+            expected.push_back("pause 100");
+        }
+        expected.insert(expected.end(),
+                        {"send 01 00 20 08 14 00 00 CA 32 01 AF 7E F8 3D 04 30 04 00 10 08 C1 5E FA D8 00 00 00",
+                         "pause 500", "send 02 00 20 08", "pause 4000",
+                         "notice Finish: By now, your HP49 should have beeped and rebooted.", "close"});
+        return expected;
+    }
+
+    Journal journal_;
+    bool failOnOpen_ = false;
+};
+
+TEST_F(WipeUserBankTest, SendsStatusBytesOneByOneThenPacketsThenNoticeWithPortStillOpen) {
+    WipeUserBank("com2", Seams());
+    const auto expected = ExpectedRun("com2");
+    ASSERT_EQ(expected.size(), 1u + 2 * 26 + 6);
+    EXPECT_THAT(journal_.Entries(), ElementsAreArray(expected));
+}
+
+TEST_F(WipeUserBankTest, RunsAgainFromScratchEachTime) {
+    WipeUserBank("com1", Seams());
+    WipeUserBank("com3", Seams());
+    auto expected = ExpectedRun("com1");
+    const auto second = ExpectedRun("com3");
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_THAT(journal_.Entries(), ElementsAreArray(expected));
+}
+
+TEST_F(WipeUserBankTest, OpenErrorSendsNothingPausesNothingShowsNothing) {
+    failOnOpen_ = true;
+    try {
+        WipeUserBank("com1", Seams());
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Error: Can not open com1");
+    }
+    EXPECT_THAT(journal_.Entries(), ElementsAreArray({"open com1"}));
+}
+
+TEST_F(WipeUserBankTest, WriteErrorStopsTheRunClosesThePortAndShowsNoNotice) {
+    const int failures[] = {1, 14, 27, 28};  // first status byte, middle, packet A, packet B
+    for (const int failOnSend : failures) {
+        journal_ = Journal{};
+        EXPECT_THROW(WipeUserBank("com2", Seams(failOnSend)), Exception) << "send " << failOnSend;
+        auto expected = ExpectedRun("com2");
+        // Everything before the failing send, then the failure, then the close.
+        expected.resize(static_cast<std::size_t>(1 + 2 * (failOnSend - 1)));
+        expected.push_back("send failed");
+        expected.push_back("close");
+        EXPECT_THAT(journal_.Entries(), ElementsAreArray(expected)) << "send " << failOnSend;
+    }
+}
+
+}  // namespace
+}  // namespace tavrel
