@@ -1,0 +1,80 @@
+// Runs the real erase schedule against a pseudo-terminal a few times and
+// prints how closely the gaps seen at the far end follow the nominal pauses.
+// Prints figures; fails nothing.
+//
+//   schedule_bench [runs]        (default 3; each run takes about 7.1 s)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "erase_link/wipe_user_bank.h"
+#include "support/pseudo_terminal.h"
+
+using namespace tavrel;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct RunFigures {
+    std::vector<double> overshoots;  // gap at the far end minus its nominal pause
+    double openToNotice = 0;         // ms
+    double drift = 0;                // open-to-notice minus the 7100 ms of pauses
+};
+
+RunFigures MeasureOneRun() {
+    testing::PseudoTerminal far;
+    setenv("TAVREL_COM1", far.Path().c_str(), 1);
+    Clock::time_point opened, notice;
+    WipeSeams seams = RealWipeSeams([&](const std::string&, const std::string&) { notice = Clock::now(); });
+    auto realOpen = seams.openLine;
+    seams.openLine = [&](const std::string& port) {
+        auto line = realOpen(port);
+        opened = Clock::now();
+        return line;
+    };
+    WipeUserBank("com1", seams);
+    const auto arrivals = far.WaitForBytes(57, std::chrono::seconds(2));
+
+    RunFigures figures;
+    if (arrivals.size() != 57) {
+        std::fprintf(stderr, "only %zu of 57 bytes arrived\n", arrivals.size());
+        return figures;
+    }
+    // Sends as they arrive: 26 single bytes, then 27, then 4.
+    std::vector<std::pair<std::size_t, std::size_t>> sends;  // first and last arrival index
+    for (std::size_t i = 0; i < 26; ++i) sends.emplace_back(i, i);
+    sends.emplace_back(26, 52);
+    sends.emplace_back(53, 56);
+    for (std::size_t k = 0; k + 1 < sends.size(); ++k) {
+        const double nominal = k < 26 ? 100.0 : 500.0;
+        figures.overshoots.push_back(Ms(arrivals[sends[k + 1].first].at - arrivals[sends[k].second].at) - nominal);
+    }
+    figures.overshoots.push_back(Ms(notice - arrivals[56].at) - 4000.0);
+    figures.openToNotice = Ms(notice - opened);
+    figures.drift = figures.openToNotice - 7100.0;
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    std::vector<double> all;
+    std::printf("run  pauses  median-overshoot-ms  max-overshoot-ms  min-overshoot-ms  open-to-notice-ms  drift-ms\n");
+    for (int r = 1; r <= runs; ++r) {
+        RunFigures f = MeasureOneRun();
+        if (f.overshoots.empty()) return 1;
+        all.insert(all.end(), f.overshoots.begin(), f.overshoots.end());
+        std::sort(f.overshoots.begin(), f.overshoots.end());
+        std::printf("%3d  %6zu  %19.3f  %16.3f  %16.3f  %17.1f  %8.1f\n", r, f.overshoots.size(),
+                    f.overshoots[f.overshoots.size() / 2], f.overshoots.back(), f.overshoots.front(),
+                    f.openToNotice, f.drift);
+    }
+    std::sort(all.begin(), all.end());
+    std::printf("all  %6zu  %19.3f  %16.3f  %16.3f\n", all.size(), all[all.size() / 2], all.back(), all.front());
+    return 0;
+}

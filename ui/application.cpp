@@ -1,0 +1,36 @@
+#include "ui/application.h"
+
+#include <cctype>
+
+namespace tavrel {
+
+std::string ApplicationTitleFromPath(const std::string& executablePath) {
+    const auto slash = executablePath.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? executablePath : executablePath.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    }
+    return name;
+}
+
+std::string WithFullStop(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
+        return message + ".";
+    }
+    return message;
+}
+
+void TApplication::HandleEvent(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowException(error);
+    }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    MessageBox(WithFullStop(error.what()), Title, MB_OK | MB_ICONSTOP);
+}
+
+}  // namespace tavrel

@@ -1,0 +1,37 @@
+#include "ui/main_form.h"
+
+#include "erase_link/wipe_user_bank.h"
+#include "ui/application.h"
+
+namespace tavrel {
+
+// Each line as the owner reads it, trailing blanks included.
+static const char* const kInstructions =
+    "This program will erase the User Bank 0 of \n"
+    "your HP49. Use only if you downloaded a new \n"
+    "ROM and that you can not have access to \n"
+    "your calculator anymore.\n"
+    "Please set your calculator in Terminal more \n"
+    "(option 4 in the no system screen).\n"
+    "Then, click on one of the 3 buttons bellow.";
+
+TForm1::TForm1(TApplication& application) : application_(application) {
+    Controls = {
+        {"Button1", ControlKind::Button, 8, 112, 225, 25, "Erase Port 0 of HP49 on com1", [this] { Button1Click(); }},
+        {"Button2", ControlKind::Button, 8, 144, 225, 25, "Erase Port 0 of HP49 on com2", [this] { Button2Click(); }},
+        {"Button3", ControlKind::Button, 8, 176, 225, 25, "Erase Port 0 of HP49 on com3", [this] { Button3Click(); }},
+        {"Memo1", ControlKind::Memo, 8, 8, 225, 97, kInstructions, nullptr},
+    };
+}
+
+void TForm1::Button1Click() { WipeUserBankOn("com1"); }
+void TForm1::Button2Click() { WipeUserBankOn("com2"); }
+void TForm1::Button3Click() { WipeUserBankOn("com3"); }
+
+void TForm1::WipeUserBankOn(const std::string& port) {
+    WipeUserBank(port, RealWipeSeams([this](const std::string& text, const std::string& caption) {
+                     application_.MessageBox(text, caption, MB_OK);
+                 }));
+}
+
+}  // namespace tavrel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavrel {
+
+class TApplication;
+
+enum class ControlKind { Button, Memo };
+
+// One control of a form, as data, so that every platform builds the same
+// window from it.
+struct Control {
+    std::string name;
+    ControlKind kind;
+    int left, top, width, height;  // within the client area
+    std::string text;
+    std::function<void()> onClick;  // buttons only
+};
+
+// The main window: instructions and one button per serial port.
+class TForm1 {
+public:
+    explicit TForm1(TApplication& application);
+
+    std::string Caption = "Tavrel";
+    // The outer size is 250 x 236 with a classic frame around this client area.
+    static constexpr int Width = 250;
+    static constexpr int Height = 236;
+    static constexpr int ClientWidth = 242;
+    static constexpr int ClientHeight = 209;
+
+    // In creation order, which is also the tab order.
+    std::vector<Control> Controls;
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+private:
+    void WipeUserBankOn(const std::string& port);
+
+    TApplication& application_;
+};
+
+}  // namespace tavrel
