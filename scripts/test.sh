@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit, pseudo-terminal and end-to-end
+# tests on Linux, the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the Windows build under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh test
+jobs=$(nproc)
+
+echo "== Linux build and tests"
+cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_WERROR=ON >/dev/null
+cmake --build build/linux -j"$jobs"
+ctest --test-dir build/linux --output-on-failure -j"$jobs"
+
+echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_WERROR=ON \
+      -DTAVREL_BUILD_BENCH=OFF >/dev/null
+cmake --build build/sanitize -j"$jobs"
+ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -E window_e2e

@@ -1,0 +1,127 @@
+#pragma once
+// Drives real windows in the X server named by DISPLAY with xdotool, the way
+// a person would: find a window by its title, click at a position, press a key.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace tavrel::testing {
+
+inline std::string Run(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// Visible windows whose title is exactly `title`. xdotool matches without
+// regard to case, so "tavrel" would find "Tavrel" too: compare again here.
+inline std::vector<std::string> WindowsTitled(const std::string& title) {
+    std::istringstream ids(Run("xdotool search --onlyvisible --name '^" + title + "$'"));
+    std::vector<std::string> result;
+    for (std::string id; ids >> id;) {
+        if (Run("xdotool getwindowname " + id) == title + "\n") result.push_back(id);
+    }
+    return result;
+}
+
+inline std::optional<std::string> WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+        const auto ids = WindowsTitled(title);
+        if (!ids.empty()) return ids.front();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
+}
+
+inline bool WaitForNoWindow(const std::string& title, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!WindowsTitled(title).empty()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// X, Y, WIDTH and HEIGHT of a window (xdotool's --shell form).
+inline std::map<std::string, int> Geometry(const std::string& window) {
+    std::map<std::string, int> values;
+    std::istringstream lines(Run("xdotool getwindowgeometry --shell " + window));
+    for (std::string line; std::getline(lines, line);) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos) values[line.substr(0, eq)] = std::stoi(line.substr(eq + 1));
+    }
+    return values;
+}
+
+inline std::pair<int, int> ScreenSize() {
+    int w = 0, h = 0;
+    std::istringstream(Run("xdotool getdisplaygeometry")) >> w >> h;
+    return {w, h};
+}
+
+inline void ClickAt(const std::string& window, int x, int y) {
+    Run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+inline void PressKey(const std::string& window, const std::string& key) {
+    Run("xdotool windowfocus --sync " + window + " key " + key);
+}
+
+// A program started with extra environment variables, ended by its id.
+class ChildProcess {
+public:
+    ChildProcess(const std::string& path, const std::map<std::string, std::string>& extraEnvironment) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            if (extraEnvironment.count(entry.substr(0, entry.find('='))) == 0) env.push_back(entry);
+        }
+        for (const auto& [name, value] : extraEnvironment) env.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = path;
+        char* argv[] = {program.data(), nullptr};
+        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+            throw std::runtime_error("cannot start " + path);
+        }
+    }
+    ~ChildProcess() {
+        if (Running()) kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Running() {
+        if (exited_) return false;
+        int status = 0;
+        exited_ = waitpid(pid_, &status, WNOHANG) == pid_;
+        return !exited_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+}  // namespace tavrel::testing
