@@ -12,6 +12,12 @@ cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_WERROR=ON >
 cmake --build build/linux -j"$jobs"
 ctest --test-dir build/linux --output-on-failure -j"$jobs"
 
+echo "== Windows build, tested under Wine"
+cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+      -DTAVREL_WERROR=ON >/dev/null
+cmake --build build/windows -j"$jobs"
+tests/wine/run-tests.sh build/windows build/linux
+
 echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_WERROR=ON \
       -DTAVREL_BUILD_BENCH=OFF >/dev/null

@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "erase_link/exception.h"
-#include "support/test_ports.h"
-#include "ui/main_form.h"
+#include "support/recording_application.h"
 
 namespace tavrel {
 namespace {
@@ -46,20 +45,8 @@ TEST(WithFullStop, AppendsOnlyAfterCharactersSortingAfterFullStop) {
     for (const auto& c : cases) EXPECT_EQ(WithFullStop(c.message), c.shown) << c.message;
 }
 
-struct Box {
-    std::string text, caption;
-    unsigned flags;
-    bool operator==(const Box& o) const { return text == o.text && caption == o.caption && flags == o.flags; }
-};
-void PrintTo(const Box& b, std::ostream* os) { *os << b.caption << " / " << b.text << " / " << b.flags; }
-
-class RecordingApplication : public TApplication {
-public:
-    void MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-        boxes.push_back({text, caption, flags});
-    }
-    std::vector<Box> boxes;
-};
+using testing::Box;
+using testing::RecordingApplication;
 
 TEST(TApplication, ShowsAnErrorFromAHandlerWithStopIconAndGoesOn) {
     RecordingApplication application;
@@ -68,19 +55,6 @@ TEST(TApplication, ShowsAnErrorFromAHandlerWithStopIconAndGoesOn) {
     application.HandleEvent([] {});
     EXPECT_THAT(application.boxes,
                 ::testing::ElementsAre(Box{"Error: Can not configure com2.", "tavrel", MB_OK | MB_ICONSTOP}));
-}
-
-TEST(TForm1, ClickOnAPortThatCannotBeOpenedShowsTheOpenErrorEachTime) {
-    testing::PointAllPortsAtMissingDevices();
-    RecordingApplication application;
-    application.Title = "tavrel";
-    TForm1 form(application);
-    ASSERT_EQ(form.Controls.size(), 4u);
-    for (int click = 0; click < 2; ++click) application.HandleEvent(form.Controls[2].onClick);
-    application.HandleEvent(form.Controls[0].onClick);
-    const Box open3{"Error: Can not open com3.", "tavrel", MB_OK | MB_ICONSTOP};
-    const Box open1{"Error: Can not open com1.", "tavrel", MB_OK | MB_ICONSTOP};
-    EXPECT_THAT(application.boxes, ::testing::ElementsAre(open3, open3, open1));
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ inline void PressKey(const std::string& window, const std::string& key) {
 // A program started with extra environment variables, ended by its id.
 class ChildProcess {
 public:
-    ChildProcess(const std::string& path, const std::map<std::string, std::string>& extraEnvironment) {
+    ChildProcess(const std::vector<std::string>& command, const std::map<std::string, std::string>& extraEnvironment) {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
@@ -99,10 +99,12 @@ public:
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string program = path;
-        char* argv[] = {program.data(), nullptr};
-        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
-            throw std::runtime_error("cannot start " + path);
+        std::vector<std::string> args = command;
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+            throw std::runtime_error("cannot start " + command.front());
         }
     }
     ~ChildProcess() {

@@ -3,6 +3,7 @@
 // test holds the master; the code under test opens the slave by its path.
 // A reader thread takes every byte that arrives, with its arrival time.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -29,6 +30,10 @@ class PseudoTerminal {
 public:
     PseudoTerminal() {
         if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+        // Not inherited by programs the test starts: a stray copy would hold
+        // the port open in their name.
+        fcntl(master_, F_SETFD, FD_CLOEXEC);
+        fcntl(slave_, F_SETFD, FD_CLOEXEC);
         path_ = ttyname(slave_);
         // Raw on both sides from the start, so nothing we read was rewritten
         // by the line discipline before the code under test configured it.

@@ -1,0 +1,164 @@
+#pragma once
+// What an owner does with the program, as end-to-end scenarios shared by
+// every build: the real program in a real X server, its ports wired to
+// pseudo-terminals, its buttons clicked and its boxes answered with xdotool.
+//
+// Each build supplies a Program type:
+//   static std::unique_ptr<ChildProcess> Start(const std::string ports[3]);
+//   static constexpr int kClientX, kClientY;   client area within the X window
+//   static constexpr int kWindowWidth, kWindowHeight;   the X window's size
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "e2e/x_session.h"
+#include "erase_link/hex_pairs.h"
+#include "erase_link/wipe_user_bank.h"
+#include "support/pseudo_terminal.h"
+#include "support/test_ports.h"
+
+namespace tavrel::testing {
+
+using namespace std::chrono_literals;
+
+// Whether any process other than this test has the device open.
+inline bool HeldByAnotherProcess(const std::string& device) {
+    char wanted[PATH_MAX];
+    if (realpath(device.c_str(), wanted) == nullptr) return false;
+    const std::string self = std::to_string(getpid());
+    bool held = false;
+    DIR* proc = opendir("/proc");
+    while (proc != nullptr && !held) {
+        const dirent* process = readdir(proc);
+        if (process == nullptr) break;
+        const std::string pid = process->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
+        const std::string fdDir = "/proc/" + pid + "/fd";
+        DIR* fds = opendir(fdDir.c_str());
+        while (fds != nullptr && !held) {
+            const dirent* fd = readdir(fds);
+            if (fd == nullptr) break;
+            char target[PATH_MAX];
+            const ssize_t n = readlink((fdDir + "/" + fd->d_name).c_str(), target, sizeof target - 1);
+            held = n > 0 && std::string(target, static_cast<std::size_t>(n)) == wanted;
+        }
+        if (fds != nullptr) closedir(fds);
+    }
+    if (proc != nullptr) closedir(proc);
+    return held;
+}
+
+inline bool WaitUntilReleased(const std::string& device) {
+    for (int i = 0; i < 150 && HeldByAnotherProcess(device); ++i) std::this_thread::sleep_for(20ms);
+    return !HeldByAnotherProcess(device);
+}
+
+inline ByteString ExpectedWire() {
+    ByteString wire(wipe::kStatusText.begin(), wipe::kStatusText.end());
+    for (const auto text : {wipe::kCommandTextA, wipe::kCommandTextB}) {
+        const ByteString packet = HexPairsToBytes(text);
+        wire.insert(wire.end(), packet.begin(), packet.end());
+    }
+    return wire;
+}
+
+// Centre of each button within the client area, from the form's layout.
+constexpr int kButtonX = 8 + 225 / 2;
+constexpr int kButtonY[] = {112 + 25 / 2, 144 + 25 / 2, 176 + 25 / 2};
+
+template <class Program>
+class EraseEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X server (the test command runs one)";
+        const std::string ports[3] = {com1_.Path(), com2_.Path(), kMissingDevice};
+        program_ = Program::Start(ports);
+        const auto window = WaitForWindow("Tavrel", 30s);
+        ASSERT_TRUE(window) << "the main window did not appear";
+        window_ = *window;
+    }
+
+    void ClickButton(int number) {
+        ClickAt(window_, Program::kClientX + kButtonX, Program::kClientY + kButtonY[number - 1]);
+    }
+
+    PseudoTerminal com1_, com2_;
+    std::unique_ptr<ChildProcess> program_;
+    std::string window_;
+};
+
+TYPED_TEST_SUITE_P(EraseEndToEnd);
+
+TYPED_TEST_P(EraseEndToEnd, OpensCentredAtItsDesignedSize) {
+    const auto geometry = Geometry(this->window_);
+    const auto [screenW, screenH] = ScreenSize();
+    EXPECT_EQ(geometry.at("WIDTH"), TypeParam::kWindowWidth);
+    EXPECT_EQ(geometry.at("HEIGHT"), TypeParam::kWindowHeight);
+    EXPECT_NEAR(geometry.at("X"), (screenW - TypeParam::kWindowWidth) / 2, 1);
+    EXPECT_NEAR(geometry.at("Y"), (screenH - TypeParam::kWindowHeight) / 2, 1);
+}
+
+TYPED_TEST_P(EraseEndToEnd, Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThePort) {
+    using Clock = std::chrono::steady_clock;
+    this->ClickButton(2);
+
+    // Watched from the click on, so that a box coming up early is seen early.
+    std::optional<std::string> finish;
+    Clock::time_point finishSeenAt;
+    const auto deadline = Clock::now() + 30s;
+    while (!finish && Clock::now() < deadline) {
+        const auto ids = WindowsTitled("Finish");
+        if (!ids.empty()) {
+            finish = ids.front();
+            finishSeenAt = Clock::now();
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(finish) << "no Finish box";
+
+    const ByteString expected = ExpectedWire();
+    const auto arrivals = this->com2_.WaitForBytes(expected.size(), 1s);
+    ByteString received;
+    for (const auto& a : arrivals) received.push_back(a.byte);
+    EXPECT_EQ(received, expected);
+    EXPECT_TRUE(this->com1_.Arrivals().empty()) << "Button2 must not touch com1";
+    ASSERT_EQ(arrivals.size(), 57u);
+    for (std::size_t i = 1; i <= 26; ++i) {
+        // Gaps as the far end sees them; a little slack for the reader thread.
+        EXPECT_GE(arrivals[i].at - arrivals[i - 1].at, 95ms) << "gap before byte " << i;
+    }
+    EXPECT_GE(arrivals[53].at - arrivals[52].at, 495ms) << "gap between the packets";
+    EXPECT_GE(finishSeenAt - arrivals.back().at, 4000ms) << "the notice came before the last pause was over";
+    EXPECT_TRUE(HeldByAnotherProcess(this->com2_.Path())) << "the port must stay open while the notice is up";
+
+    PressKey(*finish, "Return");
+    EXPECT_TRUE(WaitForNoWindow("Finish", 5s));
+    EXPECT_TRUE(WaitUntilReleased(this->com2_.Path())) << "port still held after the notice";
+    EXPECT_TRUE(this->program_->Running());
+}
+
+TYPED_TEST_P(EraseEndToEnd, UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGoesOn) {
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        this->ClickButton(3);
+        // Titled with the program's title, which comes from its file name.
+        const auto box = WaitForWindow("tavrel", 10s);
+        ASSERT_TRUE(box) << "no error box on attempt " << attempt;
+        const auto geometry = Geometry(*box), main = Geometry(this->window_);
+        EXPECT_NEAR(geometry.at("X") + geometry.at("WIDTH") / 2, main.at("X") + main.at("WIDTH") / 2, 2);
+        PressKey(*box, "Return");
+        ASSERT_TRUE(WaitForNoWindow("tavrel", 5s));
+    }
+    EXPECT_TRUE(this->com1_.Arrivals().empty());
+    EXPECT_TRUE(this->com2_.Arrivals().empty());
+    EXPECT_TRUE(this->program_->Running());
+    EXPECT_EQ(WindowsTitled("Tavrel").size(), 1u);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(EraseEndToEnd, OpensCentredAtItsDesignedSize,
+                            Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThePort,
+                            UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGoesOn);
+
+}  // namespace tavrel::testing
