@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "erase_link/exception.h"
-#include "erase_link/hex_pairs.h"
 #include "erase_link/pause.h"
 #include "erase_link/wipe_user_bank.h"
+#include "support/expected_wire.h"
 #include "support/pseudo_terminal.h"
 #include "support/test_ports.h"
 
@@ -14,6 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using testing::ExpectedWire;
 using testing::OpenDescriptorCount;
 using testing::PointPortAt;
 using testing::PseudoTerminal;
@@ -50,15 +51,6 @@ protected:
             return std::make_unique<TimedLine>(real(port), sends_);
         };
         return seams;
-    }
-
-    static ByteString ExpectedWire() {
-        ByteString wire(wipe::kStatusText.begin(), wipe::kStatusText.end());
-        for (const auto packet : {wipe::kCommandTextA, wipe::kCommandTextB}) {
-            const ByteString bytes = HexPairsToBytes(packet);
-            wire.insert(wire.end(), bytes.begin(), bytes.end());
-        }
-        return wire;
     }
 
     std::vector<std::pair<Clock::time_point, Clock::time_point>> sends_;

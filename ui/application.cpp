@@ -7,7 +7,7 @@ namespace tavrel {
 std::string ApplicationTitleFromPath(const std::string& executablePath) {
     const auto slash = executablePath.find_last_of("/\\");
     std::string name = slash == std::string::npos ? executablePath : executablePath.substr(slash + 1);
-    name = name.substr(0, name.find('.'));
+    if (const auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
     for (std::size_t i = 1; i < name.size(); ++i) {
         name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
     }

@@ -15,8 +15,7 @@
 #include <climits>
 
 #include "e2e/x_session.h"
-#include "erase_link/hex_pairs.h"
-#include "erase_link/wipe_user_bank.h"
+#include "support/expected_wire.h"
 #include "support/pseudo_terminal.h"
 #include "support/test_ports.h"
 
@@ -54,15 +53,6 @@ inline bool HeldByAnotherProcess(const std::string& device) {
 inline bool WaitUntilReleased(const std::string& device) {
     for (int i = 0; i < 150 && HeldByAnotherProcess(device); ++i) std::this_thread::sleep_for(20ms);
     return !HeldByAnotherProcess(device);
-}
-
-inline ByteString ExpectedWire() {
-    ByteString wire(wipe::kStatusText.begin(), wipe::kStatusText.end());
-    for (const auto text : {wipe::kCommandTextA, wipe::kCommandTextB}) {
-        const ByteString packet = HexPairsToBytes(text);
-        wire.insert(wire.end(), packet.begin(), packet.end());
-    }
-    return wire;
 }
 
 // Centre of each button within the client area, from the form's layout.
@@ -126,12 +116,14 @@ TYPED_TEST_P(EraseEndToEnd, Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThe
     EXPECT_EQ(received, expected);
     EXPECT_TRUE(this->com1_.Arrivals().empty()) << "Button2 must not touch com1";
     ASSERT_EQ(arrivals.size(), 57u);
+    // Gaps as the far end sees them. Its timestamps carry the reader thread's
+    // scheduling noise, so the bounds keep a margin: they catch a missing or
+    // shortened pause, not a millisecond (the pty tests time those exactly).
     for (std::size_t i = 1; i <= 26; ++i) {
-        // Gaps as the far end sees them; a little slack for the reader thread.
-        EXPECT_GE(arrivals[i].at - arrivals[i - 1].at, 95ms) << "gap before byte " << i;
+        EXPECT_GE(arrivals[i].at - arrivals[i - 1].at, 90ms) << "gap before byte " << i;
     }
-    EXPECT_GE(arrivals[53].at - arrivals[52].at, 495ms) << "gap between the packets";
-    EXPECT_GE(finishSeenAt - arrivals.back().at, 4000ms) << "the notice came before the last pause was over";
+    EXPECT_GE(arrivals[53].at - arrivals[52].at, 450ms) << "gap between the packets";
+    EXPECT_GE(finishSeenAt - arrivals.back().at, 3950ms) << "the notice came before the last pause was over";
     EXPECT_TRUE(HeldByAnotherProcess(this->com2_.Path())) << "the port must stay open while the notice is up";
 
     PressKey(*finish, "Return");
