@@ -108,6 +108,7 @@ void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
         Fl_Widget* widget = nullptr;
         if (control.kind == ControlKind::Button) {
             widget = new Button(control.left, control.top, control.width, control.height);
+            widget->copy_label(control.text.c_str());
             widget->callback(
                 [](Fl_Widget* button, void* data) {
                     auto* self = static_cast<TApplication*>(button->window()->user_data());
@@ -126,7 +127,6 @@ void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
             memo->position(0);
             widget = memo;
         }
-        if (control.kind == ControlKind::Button) widget->copy_label(control.text.c_str());
         widget->labelfont(kFont);
         widget->labelsize(kFontSize);
     }
