@@ -3,8 +3,7 @@
 #   install-deps.sh run|test
 set -euo pipefail
 
-# fluid: FLTK's CMake package refers to it, and fails without it.
-common=(build-essential cmake libfltk1.3-dev fluid fonts-liberation)
+common=(build-essential cmake libfltk1.3-dev fonts-liberation)
 case "${1:-}" in
   run)  wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils
