@@ -64,6 +64,7 @@ int RetryOnInterrupt(int (*call)(int), int fd) {
 struct SerialLine::Port {
     std::string name;
     int fd = -1;
+    bool madeExclusive = false;
 
     Port(std::string port_name, int descriptor) : name(std::move(port_name)), fd(descriptor) {}
     Port(const Port&) = delete;
@@ -71,7 +72,9 @@ struct SerialLine::Port {
     ~Port() {
         // The exclusive flag lives on the tty, not on our descriptor: a pty
         // keeps it after we close, which would lock the owner out next time.
-        ioctl(fd, TIOCNXCL);
+        // Only ours to clear if we set it: a failed open must not unlock the
+        // port for whoever holds it.
+        if (madeExclusive) ioctl(fd, TIOCNXCL);
         close(fd);
     }
 
@@ -79,11 +82,11 @@ struct SerialLine::Port {
         throw Exception("Error: Can not " + std::string(what) + " " + name);
     }
 
-    void TakeExclusively() const {
+    void TakeExclusively() {
         // flock holds against root and every program that honours it;
         // TIOCEXCL turns away other users' opens even when they do not.
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) Fail("open");
-        ioctl(fd, TIOCEXCL);
+        madeExclusive = ioctl(fd, TIOCEXCL) == 0;
     }
 
     void Configure() const {

@@ -94,9 +94,12 @@ TEST_F(SerialLineTest, PortInUseCannotBeOpenedUntilClosed) {
     PointPortAt(3, far.Path());
     SerialLine first;
     first.Open("com3");
+    EXPECT_TRUE(far.IsExclusive());
     EXPECT_EQ(ErrorFrom("com3"), "Error: Can not open com3");
+    EXPECT_TRUE(far.IsExclusive()) << "a refused open must not unlock the port for its holder";
     first.Close();
     EXPECT_FALSE(first.IsOpen());
+    EXPECT_FALSE(far.IsExclusive()) << "the port must not stay locked after close";
     EXPECT_EQ(ErrorFrom("com3"), "no error");
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -57,6 +58,13 @@ public:
         termios t{};
         tcgetattr(slave_, &t);
         return t;
+    }
+
+    // Whether the tty turns away opens by anyone but root (TIOCEXCL).
+    bool IsExclusive() const {
+        int exclusive = 0;
+        ioctl(slave_, TIOCGEXCL, &exclusive);
+        return exclusive != 0;
     }
 
     // Cuts the cable: the slave side then fails every write with EIO.
