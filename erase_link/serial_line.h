@@ -36,8 +36,17 @@ public:
 
     bool IsOpen() const;
 
+    // An open, configured port, as each platform's source file implements it.
+    class Port {
+    public:
+        virtual ~Port() = default;
+        virtual void WriteAll(const ByteString& bytes) = 0;
+    };
+
 private:
-    struct Port;
+    // Opens and configures the port, or throws; one definition per platform.
+    static std::unique_ptr<Port> OpenPort(const std::string& port);
+
     std::unique_ptr<Port> port_;
 };
 

@@ -59,17 +59,16 @@ int RetryOnInterrupt(int (*call)(int), int fd) {
     return result;
 }
 
-}  // namespace
-
-struct SerialLine::Port {
+class PosixPort final : public SerialLine::Port {
+public:
     std::string name;
     int fd = -1;
     bool madeExclusive = false;
 
-    Port(std::string port_name, int descriptor) : name(std::move(port_name)), fd(descriptor) {}
-    Port(const Port&) = delete;
-    Port& operator=(const Port&) = delete;
-    ~Port() {
+    PosixPort(std::string port_name, int descriptor) : name(std::move(port_name)), fd(descriptor) {}
+    PosixPort(const PosixPort&) = delete;
+    PosixPort& operator=(const PosixPort&) = delete;
+    ~PosixPort() override {
         // The exclusive flag lives on the tty, not on our descriptor: a pty
         // keeps it after we close, which would lock the owner out next time.
         // Only ours to clear if we set it: a failed open must not unlock the
@@ -108,7 +107,7 @@ struct SerialLine::Port {
         if (ioctl(fd, TIOCMBIS, &lines) != 0 && errno != ENOTTY && errno != EINVAL) Fail("configure");
     }
 
-    void WriteAll(const ByteString& bytes) const {
+    void WriteAll(const ByteString& bytes) override {
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
@@ -122,29 +121,18 @@ struct SerialLine::Port {
     }
 };
 
-SerialLine::SerialLine() = default;
-SerialLine::~SerialLine() = default;
+}  // namespace
 
-void SerialLine::Open(const std::string& port) {
-    Close();
+std::unique_ptr<SerialLine::Port> SerialLine::OpenPort(const std::string& port) {
     const std::string path = DevicePathFor(port);
     // Non-blocking, so that the open does not wait for a carrier that a
     // calculator never raises; the port must never become our controlling tty.
     const int fd = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw Exception("Error: Can not open " + port);
-    auto opened = std::make_unique<Port>(port, fd);
+    auto opened = std::make_unique<PosixPort>(port, fd);
     opened->TakeExclusively();
     opened->Configure();
-    port_ = std::move(opened);
+    return opened;
 }
-
-void SerialLine::Send(const ByteString& bytes) {
-    if (!port_) throw Exception("Error: Can not write to a port that is not open");
-    port_->WriteAll(bytes);
-}
-
-void SerialLine::Close() { port_.reset(); }
-
-bool SerialLine::IsOpen() const { return port_ != nullptr; }
 
 }  // namespace tavrel
