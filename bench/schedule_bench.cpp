@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
+#include "erase_link/stop_signal.h"
 #include "erase_link/wipe_user_bank.h"
 #include "support/pseudo_terminal.h"
 
@@ -23,20 +26,30 @@ struct RunFigures {
     std::vector<double> overshoots;  // gap at the far end minus its nominal pause
     double openToNotice = 0;         // ms
     double drift = 0;                // open-to-notice minus the 7100 ms of pauses
+    double cpu = 0;                  // ms of CPU the sending thread used for the whole run
 };
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 RunFigures MeasureOneRun() {
     testing::PseudoTerminal far;
     setenv("TAVREL_COM1", far.Path().c_str(), 1);
     Clock::time_point opened, notice;
-    WipeSeams seams = RealWipeSeams([&](const std::string&, const std::string&) { notice = Clock::now(); });
+    StopSignal stop;
+    WipeSeams seams = RealWipeSeams(stop, [&](const std::string&, const std::string&) { notice = Clock::now(); });
     auto realOpen = seams.openLine;
     seams.openLine = [&](const std::string& port) {
         auto line = realOpen(port);
         opened = Clock::now();
         return line;
     };
+    const double cpuBefore = ThreadCpuMs();
     WipeUserBank("com1", seams);
+    const double cpu = ThreadCpuMs() - cpuBefore;
     const auto arrivals = far.WaitForBytes(57, std::chrono::seconds(2));
 
     RunFigures figures;
@@ -56,6 +69,7 @@ RunFigures MeasureOneRun() {
     figures.overshoots.push_back(Ms(notice - arrivals[56].at) - 4000.0);
     figures.openToNotice = Ms(notice - opened);
     figures.drift = figures.openToNotice - 7100.0;
+    figures.cpu = cpu;
     return figures;
 }
 
@@ -64,15 +78,15 @@ RunFigures MeasureOneRun() {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     std::vector<double> all;
-    std::printf("run  pauses  median-overshoot-ms  max-overshoot-ms  min-overshoot-ms  open-to-notice-ms  drift-ms\n");
+    std::printf("run  pauses  median-overshoot-ms  max-overshoot-ms  min-overshoot-ms  open-to-notice-ms  drift-ms  cpu-ms\n");
     for (int r = 1; r <= runs; ++r) {
         RunFigures f = MeasureOneRun();
         if (f.overshoots.empty()) return 1;
         all.insert(all.end(), f.overshoots.begin(), f.overshoots.end());
         std::sort(f.overshoots.begin(), f.overshoots.end());
-        std::printf("%3d  %6zu  %19.3f  %16.3f  %16.3f  %17.1f  %8.1f\n", r, f.overshoots.size(),
+        std::printf("%3d  %6zu  %19.3f  %16.3f  %16.3f  %17.1f  %8.1f  %6.1f\n", r, f.overshoots.size(),
                     f.overshoots[f.overshoots.size() / 2], f.overshoots.back(), f.overshoots.front(),
-                    f.openToNotice, f.drift);
+                    f.openToNotice, f.drift, f.cpu);
     }
     std::sort(all.begin(), all.end());
     std::printf("all  %6zu  %19.3f  %16.3f  %16.3f\n", all.size(), all[all.size() / 2], all.back(), all.front());

@@ -12,42 +12,31 @@ namespace tavrel {
 // raised. Write-only: nothing is ever read back from the calculator.
 //
 // The port belongs to this object from Open until Close or destruction, and is
-// released on every path, errors included. Each platform has its own source
-// file behind this header.
+// released on every path, errors included. Each platform implements it in a
+// source file of its own; tests put recording lines in its place.
 class SerialLine {
 public:
-    SerialLine();
-    ~SerialLine();
+    SerialLine() = default;
+    virtual ~SerialLine() = default;
     SerialLine(const SerialLine&) = delete;
     SerialLine& operator=(const SerialLine&) = delete;
 
     // Opens the port the owner chose ("com1", "com2" or "com3") for exclusive
     // use and configures it. Throws Exception "Error: Can not open <port>" or
     // "Error: Can not configure <port>"; on either, nothing stays held.
-    void Open(const std::string& port);
+    static std::unique_ptr<SerialLine> Open(const std::string& port);
 
-    // Hands every byte to the port in one go and returns once the system has
-    // taken them all. Throws Exception "Error: Can not write to <port>" when
-    // the system reports that they did not go out.
-    void Send(const ByteString& bytes);
+    // Hands every byte to the port in one go and returns once they have left
+    // the driver. Throws Exception "Error: Can not write to <port>" when the
+    // system reports that they did not go out.
+    virtual void Send(const ByteString& bytes) = 0;
 
-    // Releases the port. Harmless when nothing is open.
-    void Close();
-
-    bool IsOpen() const;
-
-    // An open, configured port, as each platform's source file implements it.
-    class Port {
-    public:
-        virtual ~Port() = default;
-        virtual void WriteAll(const ByteString& bytes) = 0;
-    };
-
-private:
-    // Opens and configures the port, or throws; one definition per platform.
-    static std::unique_ptr<Port> OpenPort(const std::string& port);
-
-    std::unique_ptr<Port> port_;
+    // Releases the port. Harmless when it is already released.
+    virtual void Close() = 0;
 };
+
+// The device a port name stands for on this system, as the owner would
+// recognise it ("/dev/ttyUSB0", "COM1"); empty when there is none.
+std::string DeviceFor(const std::string& port);
 
 }  // namespace tavrel

@@ -59,22 +59,24 @@ int RetryOnInterrupt(int (*call)(int), int fd) {
     return result;
 }
 
-class PosixPort final : public SerialLine::Port {
+class PosixSerialLine final : public SerialLine {
 public:
     std::string name;
     int fd = -1;
     bool madeExclusive = false;
 
-    PosixPort(std::string port_name, int descriptor) : name(std::move(port_name)), fd(descriptor) {}
-    PosixPort(const PosixPort&) = delete;
-    PosixPort& operator=(const PosixPort&) = delete;
-    ~PosixPort() override {
+    PosixSerialLine(std::string port_name, int descriptor) : name(std::move(port_name)), fd(descriptor) {}
+    ~PosixSerialLine() override { Close(); }
+
+    void Close() override {
+        if (fd < 0) return;
         // The exclusive flag lives on the tty, not on our descriptor: a pty
         // keeps it after we close, which would lock the owner out next time.
         // Only ours to clear if we set it: a failed open must not unlock the
         // port for whoever holds it.
         if (madeExclusive) ioctl(fd, TIOCNXCL);
         close(fd);
+        fd = -1;
     }
 
     [[noreturn]] void Fail(std::string_view what) const {
@@ -107,7 +109,8 @@ public:
         if (ioctl(fd, TIOCMBIS, &lines) != 0 && errno != ENOTTY && errno != EINVAL) Fail("configure");
     }
 
-    void WriteAll(const ByteString& bytes) override {
+    void Send(const ByteString& bytes) override {
+        if (fd < 0) Fail("write to");
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
@@ -123,13 +126,15 @@ public:
 
 }  // namespace
 
-std::unique_ptr<SerialLine::Port> SerialLine::OpenPort(const std::string& port) {
+std::string DeviceFor(const std::string& port) { return DevicePathFor(port); }
+
+std::unique_ptr<SerialLine> SerialLine::Open(const std::string& port) {
     const std::string path = DevicePathFor(port);
     // Non-blocking, so that the open does not wait for a carrier that a
     // calculator never raises; the port must never become our controlling tty.
     const int fd = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw Exception("Error: Can not open " + port);
-    auto opened = std::make_unique<PosixPort>(port, fd);
+    auto opened = std::make_unique<PosixSerialLine>(port, fd);
     opened->TakeExclusively();
     opened->Configure();
     return opened;

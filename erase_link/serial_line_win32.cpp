@@ -8,15 +8,19 @@
 namespace tavrel {
 namespace {
 
-class Win32Port final : public SerialLine::Port {
+class Win32SerialLine final : public SerialLine {
 public:
     std::string name;
     HANDLE handle;
 
-    Win32Port(std::string port_name, HANDLE opened) : name(std::move(port_name)), handle(opened) {}
-    Win32Port(const Win32Port&) = delete;
-    Win32Port& operator=(const Win32Port&) = delete;
-    ~Win32Port() override { CloseHandle(handle); }
+    Win32SerialLine(std::string port_name, HANDLE opened) : name(std::move(port_name)), handle(opened) {}
+    ~Win32SerialLine() override { Close(); }
+
+    void Close() override {
+        if (handle == INVALID_HANDLE_VALUE) return;
+        CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+    }
 
     void Configure() const {
         DCB current{};
@@ -26,20 +30,26 @@ public:
         if (!SetCommState(handle, &wanted)) throw Exception("Error: Can not configure " + name);
     }
 
-    void WriteAll(const ByteString& bytes) override {
+    void Send(const ByteString& bytes) override {
         DWORD written = 0;
-        const BOOL ok = WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        const BOOL ok = handle != INVALID_HANDLE_VALUE &&
+                        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         if (!ok || written != bytes.size()) throw Exception("Error: Can not write to " + name);
+        // Wait until the bytes have left the driver, so the pause that follows
+        // is a pause on the wire, with a USB adapter's buffer too.
+        if (!FlushFileBuffers(handle)) throw Exception("Error: Can not write to " + name);
     }
 };
 
 }  // namespace
 
-std::unique_ptr<SerialLine::Port> SerialLine::OpenPort(const std::string& port) {
+std::string DeviceFor(const std::string& port) { return port; }
+
+std::unique_ptr<SerialLine> SerialLine::Open(const std::string& port) {
     // No sharing: the port is ours alone until it is closed.
     const HANDLE handle = CreateFileA(port.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) throw Exception("Error: Can not open " + port);
-    auto opened = std::make_unique<Win32Port>(port, handle);
+    auto opened = std::make_unique<Win32SerialLine>(port, handle);
     opened->Configure();
     return opened;
 }

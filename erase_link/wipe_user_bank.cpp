@@ -1,46 +1,58 @@
 #include "erase_link/wipe_user_bank.h"
 
 #include "erase_link/hex_pairs.h"
-#include "erase_link/pause.h"
-#include "erase_link/serial_line.h"
+#include "erase_link/stop_signal.h"
 
 namespace tavrel {
 namespace {
 
-class RealLine : public Line {
+// One send and the pause after it, with progress told before the pause.
+class Schedule {
 public:
-    explicit RealLine(const std::string& port) { serial_.Open(port); }
-    void Send(const ByteString& bytes) override { serial_.Send(bytes); }
-    void Close() override { serial_.Close(); }
+    Schedule(SerialLine& line, const WipeSeams& seams) : line_(line), seams_(seams) {}
+
+    bool SendThenPause(const ByteString& bytes, std::chrono::milliseconds pause, bool stoppableAfter) {
+        line_.Send(bytes);
+        if (seams_.progress) seams_.progress(WipeProgress{done_, pause, stoppableAfter});
+        done_ += pause;
+        return seams_.pause(pause);
+    }
 
 private:
-    SerialLine serial_;
+    SerialLine& line_;
+    const WipeSeams& seams_;
+    std::chrono::milliseconds done_{0};
 };
 
 }  // namespace
 
-WipeSeams RealWipeSeams(std::function<void(const std::string& text, const std::string& caption)> showNotice) {
-    return WipeSeams{[](const std::string& port) { return std::make_unique<RealLine>(port); }, &PauseAtLeast,
-                     std::move(showNotice)};
+WipeSeams RealWipeSeams(StopSignal& stop,
+                        std::function<void(const std::string& text, const std::string& caption)> showNotice,
+                        std::function<void(const WipeProgress&)> progress) {
+    return WipeSeams{&SerialLine::Open, [&stop](std::chrono::milliseconds d) { return stop.PauseAtLeast(d); },
+                     std::move(showNotice), std::move(progress)};
 }
 
-void WipeUserBank(const std::string& port, const WipeSeams& seams) {
+WipeOutcome WipeUserBank(const std::string& port, const WipeSeams& seams) {
     const ByteString packetA = HexPairsToBytes(wipe::kCommandTextA);
     const ByteString packetB = HexPairsToBytes(wipe::kCommandTextB);
 
-    const std::unique_ptr<Line> line = seams.openLine(port);
+    const std::unique_ptr<SerialLine> line = seams.openLine(port);
+    Schedule schedule(*line, seams);
     // The calculator's terminal takes the status text one character at a time.
     for (const char c : wipe::kStatusText) {
-        line->Send(ByteString{static_cast<std::uint8_t>(c)});
-        seams.pause(wipe::kPauseAfterStatusByte);
+        if (!schedule.SendThenPause(ByteString{static_cast<std::uint8_t>(c)}, wipe::kPauseAfterStatusByte, true)) {
+            return WipeOutcome::Stopped;
+        }
     }
-    line->Send(packetA);
-    seams.pause(wipe::kPauseAfterPacketA);
-    line->Send(packetB);
-    seams.pause(wipe::kPauseAfterPacketB);
+    if (!schedule.SendThenPause(packetA, wipe::kPauseAfterPacketA, true) ||
+        !schedule.SendThenPause(packetB, wipe::kPauseAfterPacketB, false)) {
+        return WipeOutcome::Stopped;
+    }
 
     seams.showNotice(std::string(wipe::kNoticeText), std::string(wipe::kNoticeCaption));
     line->Close();
+    return WipeOutcome::Finished;
 }
 
 }  // namespace tavrel

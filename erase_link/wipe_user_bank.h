@@ -7,8 +7,11 @@
 #include <string_view>
 
 #include "erase_link/byte_string.h"
+#include "erase_link/serial_line.h"
 
 namespace tavrel {
+
+class StopSignal;
 
 // What the erase sequence says and sends. Fixed: the calculator expects
 // exactly these bytes, in this grouping, with these gaps.
@@ -21,33 +24,44 @@ inline constexpr std::chrono::milliseconds kPauseAfterPacketA{500};
 inline constexpr std::chrono::milliseconds kPauseAfterPacketB{4000};
 inline constexpr std::string_view kNoticeCaption = "Finish";
 inline constexpr std::string_view kNoticeText = "By now, your HP49 should have beeped and rebooted.";
+
+// The whole schedule, from the first send to the notice.
+inline constexpr std::chrono::milliseconds kScheduleLength =
+    static_cast<long long>(kStatusText.size()) * kPauseAfterStatusByte + kPauseAfterPacketA + kPauseAfterPacketB;
 }  // namespace wipe
 
-// An open line as the erase sequence sees it. Closing is also the
-// destructor's job, so a line is released on every path.
-class Line {
-public:
-    virtual ~Line() = default;
-    virtual void Send(const ByteString& bytes) = 0;
-    virtual void Close() = 0;
+// Where a run stands, told each time a pause begins.
+struct WipeProgress {
+    std::chrono::milliseconds pausesDone;  // of the schedule, before the pause now beginning
+    std::chrono::milliseconds pauseNow;    // the pause now beginning
+    bool stoppable;                        // false once the last packet is out: nothing is left to stop
 };
+
+enum class WipeOutcome { Finished, Stopped };
 
 // Everything the sequence touches outside itself. Tests put a recording line,
 // a fake clock and a recorded notice here; the program puts the real ones.
 struct WipeSeams {
-    std::function<std::unique_ptr<Line>(const std::string& port)> openLine;
-    std::function<void(std::chrono::milliseconds)> pause;
+    std::function<std::unique_ptr<SerialLine>(const std::string& port)> openLine;
+    // Waits at least the given time; false when the run is to stop at once.
+    std::function<bool(std::chrono::milliseconds)> pause;
     std::function<void(const std::string& text, const std::string& caption)> showNotice;
+    std::function<void(const WipeProgress&)> progress;  // may be empty
 };
 
-// The real serial line and real pauses, with the notice shown by showNotice.
-WipeSeams RealWipeSeams(std::function<void(const std::string& text, const std::string& caption)> showNotice);
+// The real serial line and the stop signal's pauses, with the notice shown by
+// showNotice and progress told to progress.
+WipeSeams RealWipeSeams(StopSignal& stop,
+                        std::function<void(const std::string& text, const std::string& caption)> showNotice,
+                        std::function<void(const WipeProgress&)> progress = {});
 
 // Erases User Bank 0 of the calculator waiting in Terminal mode on the port:
 // sends the status text a byte at a time, then the two command packets, on
 // the fixed schedule, then shows the completion notice and closes the port.
-// Returns once the notice is dismissed. Errors from opening, configuring or
-// writing to the port leave as Exception; no notice is shown after one.
-void WipeUserBank(const std::string& port, const WipeSeams& seams);
+// Returns once the notice is dismissed, or as soon as a pause says to stop:
+// then nothing more is sent, the port is closed and no notice is shown.
+// Errors from opening, configuring or writing to the port leave as Exception;
+// no notice is shown after one.
+WipeOutcome WipeUserBank(const std::string& port, const WipeSeams& seams);
 
 }  // namespace tavrel

@@ -25,8 +25,7 @@ protected:
 
     static std::string ErrorFrom(const std::string& port) {
         try {
-            SerialLine line;
-            line.Open(port);
+            SerialLine::Open(port);
         } catch (const Exception& e) {
             return e.what();
         }
@@ -56,8 +55,7 @@ TEST_F(SerialLineTest, SetsTerminalModeLineSettingsWhateverThePortHadBefore) {
         close(fd);
     }
 
-    SerialLine line;
-    line.Open("com1");
+    const auto line = SerialLine::Open("com1");
     const termios after = far.Settings();
 
     EXPECT_EQ(cfgetospeed(&after), static_cast<speed_t>(B9600));
@@ -78,10 +76,9 @@ TEST_F(SerialLineTest, PassesEveryByteValueUnchanged) {
     ByteString all(256);
     for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
 
-    SerialLine line;
-    line.Open("com2");
-    line.Send(all);
-    line.Send(ByteString{'\n'});
+    const auto line = SerialLine::Open("com2");
+    line->Send(all);
+    line->Send(ByteString{'\n'});
 
     const auto arrivals = far.WaitForBytes(257, 5s);
     ASSERT_EQ(arrivals.size(), 257u);
@@ -92,13 +89,11 @@ TEST_F(SerialLineTest, PassesEveryByteValueUnchanged) {
 TEST_F(SerialLineTest, PortInUseCannotBeOpenedUntilClosed) {
     PseudoTerminal far;
     PointPortAt(3, far.Path());
-    SerialLine first;
-    first.Open("com3");
+    const auto first = SerialLine::Open("com3");
     EXPECT_TRUE(far.IsExclusive());
     EXPECT_EQ(ErrorFrom("com3"), "Error: Can not open com3");
     EXPECT_TRUE(far.IsExclusive()) << "a refused open must not unlock the port for its holder";
-    first.Close();
-    EXPECT_FALSE(first.IsOpen());
+    first->Close();
     EXPECT_FALSE(far.IsExclusive()) << "the port must not stay locked after close";
     EXPECT_EQ(ErrorFrom("com3"), "no error");
 }
@@ -130,12 +125,11 @@ TEST_F(SerialLineTest, FailuresNameThePortAsChosenAndHoldNothing) {
 TEST_F(SerialLineTest, WriteToAVanishedDeviceIsAnError) {
     PseudoTerminal far;
     PointPortAt(1, far.Path());
-    SerialLine line;
-    line.Open("com1");
-    line.Send(ByteString{'P'});
+    const auto line = SerialLine::Open("com1");
+    line->Send(ByteString{'P'});
     far.CloseMaster();
     try {
-        line.Send(ByteString{'l'});
+        line->Send(ByteString{'l'});
         FAIL() << "no error";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Error: Can not write to com1");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "erase_link/exception.h"
-#include "erase_link/pause.h"
+#include "erase_link/stop_signal.h"
 #include "erase_link/wipe_user_bank.h"
 #include "support/expected_wire.h"
 #include "support/pseudo_terminal.h"
@@ -20,9 +20,9 @@ using testing::PointPortAt;
 using testing::PseudoTerminal;
 
 // Wraps the real line to note when each send started and returned.
-class TimedLine : public Line {
+class TimedLine : public SerialLine {
 public:
-    TimedLine(std::unique_ptr<Line> real, std::vector<std::pair<Clock::time_point, Clock::time_point>>& sends)
+    TimedLine(std::unique_ptr<SerialLine> real, std::vector<std::pair<Clock::time_point, Clock::time_point>>& sends)
         : real_(std::move(real)), sends_(sends) {}
     void Send(const ByteString& bytes) override {
         const auto start = Clock::now();
@@ -32,7 +32,7 @@ public:
     void Close() override { real_->Close(); }
 
 private:
-    std::unique_ptr<Line> real_;
+    std::unique_ptr<SerialLine> real_;
     std::vector<std::pair<Clock::time_point, Clock::time_point>>& sends_;
 };
 
@@ -41,18 +41,19 @@ protected:
     void SetUp() override { testing::PointAllPortsAtMissingDevices(); }
 
     WipeSeams TimedSeams() {
-        WipeSeams seams = RealWipeSeams([this](const std::string& text, const std::string& caption) {
+        WipeSeams seams = RealWipeSeams(stop_, [this](const std::string& text, const std::string& caption) {
             noticeAt_ = Clock::now();
             notices_.push_back(caption + ": " + text);
             descriptorsDuringNotice_ = OpenDescriptorCount();
         });
         auto real = seams.openLine;
-        seams.openLine = [this, real](const std::string& port) -> std::unique_ptr<Line> {
+        seams.openLine = [this, real](const std::string& port) -> std::unique_ptr<SerialLine> {
             return std::make_unique<TimedLine>(real(port), sends_);
         };
         return seams;
     }
 
+    StopSignal stop_;
     std::vector<std::pair<Clock::time_point, Clock::time_point>> sends_;
     std::vector<std::string> notices_;
     Clock::time_point noticeAt_;
@@ -64,7 +65,7 @@ TEST_F(WipeOnPtyTest, PutsExactlyTheSequenceOnTheLineAndNeverShortensAPause) {
     PointPortAt(2, far.Path());
     const int descriptorsBefore = OpenDescriptorCount();
 
-    WipeUserBank("com2", TimedSeams());
+    EXPECT_EQ(WipeUserBank("com2", TimedSeams()), WipeOutcome::Finished);
 
     const ByteString wire = ExpectedWire();
     ASSERT_EQ(wire.size(), 57u);
@@ -92,6 +93,7 @@ TEST_F(WipeOnPtyTest, CableCutMidRunStopsWithWriteErrorAndNoNotice) {
     int pauses = 0;
     seams.pause = [&](std::chrono::milliseconds) {
         if (++pauses == 5) far.CloseMaster();
+        return true;
     };
 
     try {
@@ -108,19 +110,50 @@ TEST_F(WipeOnPtyTest, CableCutMidRunStopsWithWriteErrorAndNoNotice) {
 TEST_F(WipeOnPtyTest, MissingDeviceFailsBeforeAnyPause) {
     WipeSeams seams = TimedSeams();
     int pauses = 0;
-    seams.pause = [&](std::chrono::milliseconds) { ++pauses; };
+    seams.pause = [&](std::chrono::milliseconds) { return ++pauses > 0; };
     EXPECT_THROW(WipeUserBank("com3", seams), Exception);
     EXPECT_EQ(pauses, 0);
     EXPECT_TRUE(sends_.empty());
     EXPECT_TRUE(notices_.empty());
 }
 
-TEST(PauseAtLeast, NeverReturnsEarly) {
-    for (const auto wanted : {0ms, 1ms, 37ms, 100ms}) {
+TEST_F(WipeOnPtyTest, StopFromAnotherThreadEndsTheRunWithNothingMoreSentAndThePortFree) {
+    PseudoTerminal far;
+    PointPortAt(3, far.Path());
+    const int descriptorsBefore = OpenDescriptorCount();
+    std::thread stopper([&] {
+        far.WaitForBytes(3, 5s);
+        stop_.Request();
+    });
+    EXPECT_EQ(WipeUserBank("com3", TimedSeams()), WipeOutcome::Stopped);
+    const auto stoppedAt = Clock::now();
+    stopper.join();
+    const std::size_t sent = sends_.size();
+    EXPECT_GE(sent, 3u);
+    EXPECT_LT(sent, 26u);
+    std::this_thread::sleep_for(300ms);  // three status pauses: long enough for any stray send to arrive
+    EXPECT_EQ(far.Arrivals().size(), sent) << "a byte left after the stop";
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_FALSE(far.IsExclusive());
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    EXPECT_LT(sends_.back().second, stoppedAt);
+}
+
+TEST(StopSignal, PausesNeverEndEarlyUnlessAStopIsRequested) {
+    StopSignal stop;
+    for (const auto wanted : {0ms, 1ms, 3ms, 37ms, 100ms}) {
         const auto start = Clock::now();
-        PauseAtLeast(wanted);
+        EXPECT_TRUE(stop.PauseAtLeast(wanted));
         EXPECT_GE(Clock::now() - start, wanted);
     }
+    std::thread requester([&] {
+        std::this_thread::sleep_for(50ms);
+        stop.Request();
+    });
+    EXPECT_FALSE(stop.PauseAtLeast(std::chrono::hours(1))) << "a stop must wake a pause";
+    requester.join();
+    EXPECT_TRUE(stop.Requested());
+    EXPECT_FALSE(stop.PauseAtLeast(100ms)) << "a stop once requested holds";
 }
 
 }  // namespace

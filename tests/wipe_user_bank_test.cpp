@@ -32,7 +32,7 @@ std::string Hex(const ByteString& bytes) {
     return out;
 }
 
-class RecordingLine : public Line {
+class RecordingLine : public SerialLine {
 public:
     RecordingLine(Journal& journal, int failOnSend) : journal_(journal), failOnSend_(failOnSend) {}
     ~RecordingLine() override { Close(); }
@@ -57,17 +57,22 @@ private:
 
 class WipeUserBankTest : public ::testing::Test {
 protected:
-    WipeSeams Seams(int failOnSend = 0) {
+    // stopOnPause: the pause that finds a stop requested (1 is the first).
+    WipeSeams Seams(int failOnSend = 0, int stopOnPause = 0) {
         return WipeSeams{
-            [this, failOnSend](const std::string& port) -> std::unique_ptr<Line> {
+            [this, failOnSend](const std::string& port) -> std::unique_ptr<SerialLine> {
                 journal_.Add("open " + port);
                 if (failOnOpen_) throw Exception("Error: Can not open " + port);
                 return std::make_unique<RecordingLine>(journal_, failOnSend);
             },
-            [this](std::chrono::milliseconds d) { journal_.Add("pause " + std::to_string(d.count())); },
+            [this, stopOnPause, pauses = 0](std::chrono::milliseconds d) mutable {
+                journal_.Add("pause " + std::to_string(d.count()));
+                return ++pauses != stopOnPause;
+            },
             [this](const std::string& text, const std::string& caption) {
                 journal_.Add("notice " + caption + ": " + text);
-            }};
+            },
+            [this](const WipeProgress& p) { progress_.push_back(p); }};
     }
 
     static std::vector<std::string> ExpectedRun(const std::string& port) {
@@ -84,14 +89,43 @@ protected:
     }
 
     Journal journal_;
+    std::vector<WipeProgress> progress_;
     bool failOnOpen_ = false;
 };
 
 TEST_F(WipeUserBankTest, SendsStatusBytesOneByOneThenPacketsThenNoticeWithPortStillOpen) {
-    WipeUserBank("com2", Seams());
+    EXPECT_EQ(WipeUserBank("com2", Seams()), WipeOutcome::Finished);
     const auto expected = ExpectedRun("com2");
     ASSERT_EQ(expected.size(), 1u + 2 * 26 + 6);
     EXPECT_THAT(journal_.Entries(), ElementsAreArray(expected));
+}
+
+TEST_F(WipeUserBankTest, TellsProgressAtEachPauseAndStopsOfferingAStopOnceTheLastPacketIsOut) {
+    WipeUserBank("com2", Seams());
+    ASSERT_EQ(progress_.size(), 28u);
+    std::chrono::milliseconds done{0};
+    for (std::size_t i = 0; i < progress_.size(); ++i) {
+        EXPECT_EQ(progress_[i].pausesDone, done) << "pause " << i;
+        EXPECT_EQ(progress_[i].stoppable, i < 27) << "pause " << i;
+        done += progress_[i].pauseNow;
+    }
+    EXPECT_EQ(progress_[26].pauseNow.count(), 500);
+    EXPECT_EQ(progress_[27].pauseNow.count(), 4000);
+    EXPECT_EQ(done, wipe::kScheduleLength);
+    EXPECT_EQ(wipe::kScheduleLength.count(), 7100);
+}
+
+TEST_F(WipeUserBankTest, StopSendsNothingMoreClosesThePortAndShowsNoNotice) {
+    const int stops[] = {1, 13, 26, 27, 28};  // first status byte, middle, last one, between the packets, last wait
+    for (const int stopOnPause : stops) {
+        journal_ = Journal{};
+        EXPECT_EQ(WipeUserBank("com2", Seams(0, stopOnPause)), WipeOutcome::Stopped) << "pause " << stopOnPause;
+        auto expected = ExpectedRun("com2");
+        // Everything up to the pause that was cut short, then the close.
+        expected.resize(static_cast<std::size_t>(1 + 2 * stopOnPause));
+        expected.push_back("close");
+        EXPECT_THAT(journal_.Entries(), ElementsAreArray(expected)) << "pause " << stopOnPause;
+    }
 }
 
 TEST_F(WipeUserBankTest, RunsAgainFromScratchEachTime) {

@@ -29,6 +29,22 @@ void TApplication::HandleEvent(const std::function<void()>& handler) {
     }
 }
 
+void TApplication::RequestClose() {
+    if (!runInProgress_) {
+        CloseMainWindow();
+        return;
+    }
+    if (closeRequested_) return;
+    const int answer = MessageBox(
+        "An erase is running. Stop it and close the program?\n\n"
+        "The calculator will not get the whole sequence, so Port 0 may not be erased.",
+        Title, MB_YESNO | MB_ICONQUESTION);
+    if (answer == IDYES) {
+        closeRequested_ = true;
+        Wake();
+    }
+}
+
 void TApplication::ShowException(const std::exception& error) {
     MessageBox(WithFullStop(error.what()), Title, MB_OK | MB_ICONSTOP);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -9,11 +10,16 @@ namespace tavrel {
 
 class TForm1;
 
-// Message box flags, with the values Windows gives them.
+// Message box flags and answers, with the values Windows gives them.
 enum MessageBoxFlags : unsigned {
     MB_OK = 0x00000000u,
+    MB_YESNO = 0x00000004u,
     MB_ICONSTOP = 0x00000010u,
+    MB_ICONQUESTION = 0x00000020u,
+    MB_ICONWARNING = 0x00000030u,
+    MB_DEFBUTTON2 = 0x00000100u,
 };
+enum MessageBoxAnswer : int { IDOK = 1, IDYES = 6, IDNO = 7 };
 
 // The title an application gets when it never sets one: the executable's file
 // name without its directory, cut at its first full stop, every letter after
@@ -24,8 +30,27 @@ std::string ApplicationTitleFromPath(const std::string& executablePath);
 // its last character sorts after "." ("...com1" becomes "...com1.").
 std::string WithFullStop(const std::string& message);
 
+// What a progress box shows.
+struct ProgressView {
+    std::string heading;  // what runs where; may hold several lines
+    double fraction = 0;  // of the whole run, 0 to 1
+    std::string status;   // the step and the time left
+    bool cancellable = false;
+};
+
+// A modal box over the main window that shows a run going on and, while
+// there is something to cancel, a Cancel button (Escape and the box's close
+// button press it too). It closes when destroyed.
+class ProgressBox {
+public:
+    virtual ~ProgressBox() = default;
+    virtual void Show(const ProgressView& view) = 0;
+    // Whether Cancel has been pressed since the box opened.
+    virtual bool CancelPressed() const = 0;
+};
+
 // The application object: starts the window system, builds the main window
-// from its description, runs the message loop and shows modal message boxes.
+// from its description, runs the message loop and shows modal boxes.
 // Errors that leave an event handler end up here and are shown, never lost;
 // the program goes on. Each platform has its own source file for the parts
 // that touch the window system.
@@ -42,18 +67,38 @@ public:
     // Shows the main window and dispatches input until it is closed.
     void Run();
 
-    // Modal, owned by the main window, one OK button; returns once dismissed.
-    virtual void MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    // Modal, owned by the main window; returns once dismissed, with the
+    // answer (IDOK, or IDYES / IDNO for MB_YESNO).
+    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
     // Runs an event handler; an error it raises is shown in the error box.
     void HandleEvent(const std::function<void()>& handler);
     void ShowException(const std::exception& error);
+
+    // Long work on another thread, with the window kept alive meanwhile.
+    virtual std::unique_ptr<ProgressBox> OpenProgressBox(const std::string& caption);
+    // Dispatches input and repaints until woken or until atMost has passed.
+    virtual void ProcessEvents(std::chrono::milliseconds atMost);
+    // From any thread: makes the window's thread return from ProcessEvents.
+    virtual void Wake();
+
+    // A run marks itself here, so that nothing starts a second one and a
+    // request to close the main window meanwhile is asked about first.
+    bool RunInProgress() const { return runInProgress_; }
+    void SetRunInProgress(bool running) { runInProgress_ = running; }
+    // Closing the main window: at once when no run is in progress; during one
+    // only if the owner confirms, and then after the run has been stopped.
+    void RequestClose();
+    bool CloseRequested() const { return closeRequested_; }
+    void CloseMainWindow();
 
     std::string Title;
 
 private:
     struct Platform;
     std::unique_ptr<Platform> platform_;
+    bool runInProgress_ = false;
+    bool closeRequested_ = false;
 };
 
 }  // namespace tavrel

@@ -1,17 +1,19 @@
 // The application object on FLTK: the main window built from the form's
-// description, and message boxes sized to their text.
+// description, message boxes sized to their text, and the progress box.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Multiline_Input.H>
 #include <FL/Fl_Pixmap.H>
+#include <FL/Fl_Progress.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "ui/application.h"
 #include "ui/main_form.h"
@@ -26,6 +28,9 @@ const Fl_Fontsize kFontSize = 11;
 // At 11 px the longest instruction line is wider than the memo, and a wrapped
 // line pushes the last one out of sight; at 10 px all seven lines show whole.
 const Fl_Fontsize kMemoFontSize = 10;
+
+// Box layout, as a native dialog spaces it.
+const int kMargin = 12, kGap = 12, kIconSize = 32, kButtonW = 75, kButtonH = 23;
 
 // FLTK marks focus with a dotted frame; a thin solid one inside the border
 // reads as a current desktop does.
@@ -48,23 +53,45 @@ protected:
 };
 using Button = SolidFocusButton<Fl_Button>;
 
-// The stop sign of an error box: a red disc with a white cross.
-class StopIcon : public Fl_Widget {
+// The sign beside a box's text: a red disc with a white cross for an error,
+// a yellow triangle for a warning, a blue disc with a question mark.
+class SignIcon : public Fl_Widget {
 public:
-    StopIcon(int x, int y) : Fl_Widget(x, y, 32, 32) {}
+    SignIcon(int x, int y, unsigned iconFlags) : Fl_Widget(x, y, kIconSize, kIconSize), flags_(iconFlags) {}
 
 protected:
     void draw() override {
-        fl_color(fl_rgb_color(0xD0, 0x20, 0x20));
-        fl_pie(x(), y(), w(), h(), 0, 360);
-        fl_color(fl_rgb_color(0x90, 0x10, 0x10));
-        fl_arc(x(), y(), w(), h(), 0, 360);
-        fl_color(FL_WHITE);
-        fl_line_style(FL_SOLID | FL_CAP_ROUND, 3);
-        fl_line(x() + 11, y() + 11, x() + 21, y() + 21);
-        fl_line(x() + 21, y() + 11, x() + 11, y() + 21);
-        fl_line_style(0);
+        if (flags_ == MB_ICONSTOP) {
+            Disc(fl_rgb_color(0xD0, 0x20, 0x20), fl_rgb_color(0x90, 0x10, 0x10));
+            fl_color(FL_WHITE);
+            fl_line_style(FL_SOLID | FL_CAP_ROUND, 3);
+            fl_line(x() + 11, y() + 11, x() + 21, y() + 21);
+            fl_line(x() + 21, y() + 11, x() + 11, y() + 21);
+            fl_line_style(0);
+        } else if (flags_ == MB_ICONWARNING) {
+            fl_color(fl_rgb_color(0xF0, 0xC0, 0x20));
+            fl_polygon(x() + 16, y() + 2, x() + 31, y() + 29, x() + 1, y() + 29);
+            Mark("!");
+        } else {
+            Disc(fl_rgb_color(0x20, 0x60, 0xC0), fl_rgb_color(0x10, 0x40, 0x90));
+            fl_color(FL_WHITE);
+            Mark("?");
+        }
     }
+
+private:
+    void Disc(Fl_Color fill, Fl_Color rim) const {
+        fl_color(fill);
+        fl_pie(x(), y(), w(), h(), 0, 360);
+        fl_color(rim);
+        fl_arc(x(), y(), w(), h(), 0, 360);
+    }
+    void Mark(const char* mark) const {
+        fl_font(FL_HELVETICA_BOLD, 20);
+        fl_draw(mark, x(), y() + 4, w(), h() - 4, FL_ALIGN_CENTER);
+    }
+
+    unsigned flags_;
 };
 
 std::string ExecutablePath() {
@@ -73,17 +100,81 @@ std::string ExecutablePath() {
     return path.empty() ? std::string("tavrel") : path.string();
 }
 
+void UseBoxFont(Fl_Widget* widget) {
+    widget->labelfont(kFont);
+    widget->labelsize(kFontSize);
+}
+
+// Centred on the main window when it is up, else on the screen.
+void PlaceOver(Fl_Window& box, Fl_Window* owner) {
+    if (owner != nullptr && owner->shown()) {
+        box.position(owner->x() + (owner->w() - box.w()) / 2, owner->y() + (owner->h() - box.h()) / 2);
+        return;
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    Fl::screen_work_area(x, y, w, h);
+    box.position(x + (w - box.w()) / 2, y + (h - box.h()) / 2);
+}
+
+class FltkProgressBox final : public ProgressBox {
+public:
+    FltkProgressBox(const std::string& caption, Fl_Window* owner) : window_(kWidth, kHeight) {
+        window_.copy_label(caption.c_str());
+        heading_ = new Fl_Box(kMargin, kMargin, kWidth - 2 * kMargin, 30);
+        heading_->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_NOWRAP);
+        bar_ = new Fl_Progress(kMargin, 48, kWidth - 2 * kMargin, 18);
+        bar_->minimum(0);
+        bar_->maximum(1);
+        bar_->selection_color(fl_rgb_color(0x30, 0x90, 0x40));
+        status_ = new Fl_Box(kMargin, 70, kWidth - 2 * kMargin, 18);
+        status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_NOWRAP);
+        cancel_ = new Button(kWidth - kMargin - kButtonW, kHeight - kMargin - kButtonH, kButtonW, kButtonH, "Cancel");
+        cancel_->callback([](Fl_Widget*, void* self) { static_cast<FltkProgressBox*>(self)->pressed_ = true; }, this);
+        for (Fl_Widget* w : {static_cast<Fl_Widget*>(heading_), static_cast<Fl_Widget*>(bar_),
+                             static_cast<Fl_Widget*>(status_), static_cast<Fl_Widget*>(cancel_)}) {
+            UseBoxFont(w);
+        }
+        window_.end();
+        // Escape and the close button cancel; the box itself closes only when
+        // the run is over.
+        window_.callback([](Fl_Widget*, void* self) { static_cast<FltkProgressBox*>(self)->pressed_ = true; }, this);
+        window_.set_modal();
+        PlaceOver(window_, owner);
+        window_.show();
+        cancel_->take_focus();
+    }
+    ~FltkProgressBox() override { window_.hide(); }
+
+    void Show(const ProgressView& view) override {
+        SetLabel(heading_, view.heading);
+        SetLabel(status_, view.status);
+        bar_->value(static_cast<float>(std::clamp(view.fraction, 0.0, 1.0)));
+        if (view.cancellable && !cancel_->visible()) cancel_->show();
+        if (!view.cancellable && cancel_->visible()) cancel_->hide();
+    }
+
+    bool CancelPressed() const override { return pressed_; }
+
+private:
+    static constexpr int kWidth = 320, kHeight = 131;
+
+    static void SetLabel(Fl_Widget* widget, const std::string& text) {
+        if (widget->label() == nullptr || text != widget->label()) widget->copy_label(text.c_str());
+    }
+
+    Fl_Double_Window window_;
+    Fl_Box* heading_;
+    Fl_Progress* bar_;
+    Fl_Box* status_;
+    Fl_Button* cancel_;
+    bool pressed_ = false;
+};
+
 }  // namespace
 
 struct TApplication::Platform {
     Fl_Double_Window* mainWindow = nullptr;
     std::unique_ptr<Fl_RGB_Image> icon;
-
-    void SetBusy(bool busy) const {
-        if (mainWindow == nullptr) return;
-        mainWindow->cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
-        Fl::flush();
-    }
 };
 
 TApplication::TApplication() : platform_(std::make_unique<Platform>()) {}
@@ -92,6 +183,7 @@ TApplication::~TApplication() { delete platform_->mainWindow; }
 
 void TApplication::Initialize() {
     Title = ApplicationTitleFromPath(ExecutablePath());
+    Fl::lock();  // lets the erase's worker thread wake this one with Fl::awake
     Fl::scheme("gtk+");
     Fl::set_font(kFont, " Liberation Sans");
     FL_NORMAL_SIZE = kFontSize;
@@ -112,10 +204,7 @@ void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
             widget->callback(
                 [](Fl_Widget* button, void* data) {
                     auto* self = static_cast<TApplication*>(button->window()->user_data());
-                    const auto* clicked = static_cast<const Control*>(data);
-                    self->platform_->SetBusy(true);
-                    self->HandleEvent(clicked->onClick);
-                    self->platform_->SetBusy(false);
+                    self->HandleEvent(static_cast<const Control*>(data)->onClick);
                 },
                 &control);
         } else {
@@ -127,15 +216,14 @@ void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
             memo->position(0);
             widget = memo;
         }
-        widget->labelfont(kFont);
-        widget->labelsize(kFontSize);
+        UseBoxFont(widget);
     }
     window->end();
     window->user_data(this);
     window->callback([](Fl_Widget* w, void*) {
         // Escape must not end the program; only closing the window does.
         if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-        w->hide();
+        static_cast<TApplication*>(w->user_data())->RequestClose();
     });
     if (platform_->mainWindow == nullptr) platform_->mainWindow = window;
 }
@@ -149,46 +237,75 @@ void TApplication::Run() {
     while (window->shown()) Fl::wait();
 }
 
-void TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    const bool stop = (flags & MB_ICONSTOP) != 0;
-    const int margin = 12, iconSize = 32, gap = 12, buttonW = 75, buttonH = 23;
+void TApplication::CloseMainWindow() {
+    if (platform_->mainWindow != nullptr) platform_->mainWindow->hide();
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    const unsigned sign = flags & 0xF0u;
+    const bool yesNo = (flags & 0x0Fu) == MB_YESNO;
     fl_font(kFont, kFontSize);
     int textW = 0, textH = 0;
     fl_measure(text.c_str(), textW, textH, 0);
-    textH = std::max(textH, stop ? iconSize : 0);
-    const int textX = margin + (stop ? iconSize + gap : 0);
-    const int boxW = std::max(textX + textW + margin, buttonW + 2 * margin);
-    const int boxH = margin + textH + gap + buttonH + margin;
+    textH = std::max(textH, sign != 0 ? kIconSize : 0);
+    const int textX = kMargin + (sign != 0 ? kIconSize + kGap : 0);
+    const int buttons = yesNo ? 2 : 1;
+    const int buttonsW = buttons * kButtonW + (buttons - 1) * 6;
+    const int boxW = std::max(textX + textW + kMargin, buttonsW + 2 * kMargin);
+    const int boxH = kMargin + textH + kGap + kButtonH + kMargin;
 
     Fl_Double_Window box(boxW, boxH);
     box.copy_label(caption.c_str());
-    if (stop) new StopIcon(margin, margin);
-    auto* message = new Fl_Box(textX, margin, textW, textH);
+    if (sign != 0) new SignIcon(kMargin, kMargin, sign);
+    auto* message = new Fl_Box(textX, kMargin, textW, textH);
     message->copy_label(text.c_str());
     message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_NOWRAP);
-    message->labelfont(kFont);
-    message->labelsize(kFontSize);
-    auto* ok = new Button((boxW - buttonW) / 2, boxH - margin - buttonH, buttonW, buttonH, "OK");
-    ok->shortcut(FL_Enter);
-    ok->labelfont(kFont);
-    ok->labelsize(kFontSize);
-    ok->callback([](Fl_Widget* button, void*) { button->window()->hide(); });
+    UseBoxFont(message);
+
+    // The answer is the button pressed; Escape or the close button give the
+    // last one (OK, or No).
+    struct Choice {
+        const char* label;
+        int answer;
+        int* chosen;
+        Fl_Button* button;
+    };
+    int answer = yesNo ? IDNO : IDOK;
+    std::vector<Choice> choices =
+        yesNo ? std::vector<Choice>{{"Yes", IDYES, &answer, nullptr}, {"No", IDNO, &answer, nullptr}}
+              : std::vector<Choice>{{"OK", IDOK, &answer, nullptr}};
+    int left = (boxW - buttonsW) / 2;
+    for (Choice& choice : choices) {
+        choice.button = new Button(left, boxH - kMargin - kButtonH, kButtonW, kButtonH, choice.label);
+        UseBoxFont(choice.button);
+        choice.button->callback(
+            [](Fl_Widget* button, void* data) {
+                const auto* chosen = static_cast<const Choice*>(data);
+                *chosen->chosen = chosen->answer;
+                button->window()->hide();
+            },
+            &choice);
+        left += kButtonW + 6;
+    }
     box.end();
     box.set_modal();
-
-    Fl_Window* owner = platform_->mainWindow;
-    if (owner != nullptr && owner->shown()) {
-        box.position(owner->x() + (owner->w() - boxW) / 2, owner->y() + (owner->h() - boxH) / 2);
-    } else {
-        int x = 0, y = 0, w = 0, h = 0;
-        Fl::screen_work_area(x, y, w, h);
-        box.position(x + (w - boxW) / 2, y + (h - boxH) / 2);
-    }
-    // The run behind a notice is paused on the owner; the wait cursor would lie.
-    platform_->SetBusy(false);
+    PlaceOver(box, platform_->mainWindow);
     box.show();
-    ok->take_focus();
+    Fl_Button* initial = (flags & MB_DEFBUTTON2) != 0 && choices.size() > 1 ? choices[1].button : choices[0].button;
+    initial->shortcut(FL_Enter);
+    initial->take_focus();
     while (box.shown()) Fl::wait();
+    return answer;
 }
+
+std::unique_ptr<ProgressBox> TApplication::OpenProgressBox(const std::string& caption) {
+    return std::make_unique<FltkProgressBox>(caption, platform_->mainWindow);
+}
+
+void TApplication::ProcessEvents(std::chrono::milliseconds atMost) {
+    Fl::wait(static_cast<double>(atMost.count()) / 1000.0);
+}
+
+void TApplication::Wake() { Fl::awake(); }
 
 }  // namespace tavrel

@@ -1,7 +1,7 @@
 #include "ui/main_form.h"
 
-#include "erase_link/wipe_user_bank.h"
 #include "ui/application.h"
+#include "ui/wipe_run.h"
 
 namespace tavrel {
 
@@ -28,10 +28,6 @@ void TForm1::Button1Click() { WipeUserBankOn("com1"); }
 void TForm1::Button2Click() { WipeUserBankOn("com2"); }
 void TForm1::Button3Click() { WipeUserBankOn("com3"); }
 
-void TForm1::WipeUserBankOn(const std::string& port) {
-    WipeUserBank(port, RealWipeSeams([this](const std::string& text, const std::string& caption) {
-                     application_.MessageBox(text, caption, MB_OK);
-                 }));
-}
+void TForm1::WipeUserBankOn(const std::string& port) { WipeUserBankBesideWindow(application_, port); }
 
 }  // namespace tavrel

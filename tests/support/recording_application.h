@@ -1,6 +1,10 @@
 #pragma once
-// An application object whose message boxes are recorded instead of shown.
+// An application object whose boxes are recorded instead of shown, and whose
+// event loop only waits to be woken.
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,10 +22,50 @@ inline void PrintTo(const Box& b, std::ostream* os) { *os << b.caption << " / " 
 
 class RecordingApplication : public TApplication {
 public:
-    void MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
         boxes.push_back({text, caption, flags});
+        return answer;
     }
+
+    class RecordingProgressBox : public ProgressBox {
+    public:
+        explicit RecordingProgressBox(RecordingApplication& application) : application_(application) {}
+        void Show(const ProgressView& view) override { application_.views.push_back(view); }
+        bool CancelPressed() const override { return application_.cancelWhen && application_.cancelWhen(); }
+
+    private:
+        RecordingApplication& application_;
+    };
+
+    std::unique_ptr<ProgressBox> OpenProgressBox(const std::string& caption) override {
+        progressCaptions.push_back(caption);
+        return std::make_unique<RecordingProgressBox>(*this);
+    }
+
+    void ProcessEvents(std::chrono::milliseconds atMost) override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        woken_.wait_for(lock, atMost, [this] { return wakes_ > 0; });
+        wakes_ = 0;
+    }
+
+    void Wake() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++wakes_;
+        }
+        woken_.notify_all();
+    }
+
     std::vector<Box> boxes;
+    std::vector<std::string> progressCaptions;
+    std::vector<ProgressView> views;
+    std::function<bool()> cancelWhen;  // what the progress box says of Cancel
+    int answer = IDOK;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    int wakes_ = 0;
 };
 
 }  // namespace tavrel::testing

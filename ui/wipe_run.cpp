@@ -1,0 +1,200 @@
+#include "ui/wipe_run.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "erase_link/stop_signal.h"
+
+namespace tavrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the box's bar and countdown move when nothing else happens.
+constexpr std::chrono::milliseconds kRefresh{100};
+
+struct Notice {
+    std::string text, caption;
+};
+
+// The worker's side of a run and what it tells the window's thread. Every
+// field the two threads share is behind one mutex; the worker wakes the
+// window's thread after each change.
+class WorkerRun {
+public:
+    WorkerRun(TApplication& application, std::string port)
+        : application_(application), port_(std::move(port)), worker_([this] { Work(); }) {}
+    ~WorkerRun() { worker_.join(); }
+    WorkerRun(const WorkerRun&) = delete;
+    WorkerRun& operator=(const WorkerRun&) = delete;
+
+    struct State {
+        std::optional<WipeProgress> progress;
+        Clock::time_point progressAt;
+        std::optional<Notice> notice;  // waiting to be shown
+        bool ended = false;
+        WipeOutcome outcome = WipeOutcome::Stopped;
+        std::exception_ptr error;
+    };
+
+    State Snapshot() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return state_;
+    }
+
+    void Stop() { stop_.Request(); }
+    bool Stopping() const { return stop_.Requested(); }
+
+    void NoticeDismissed() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            state_.notice.reset();
+        }
+        noticeDismissed_.notify_all();
+    }
+
+private:
+    void Work() {
+        WipeOutcome outcome = WipeOutcome::Stopped;
+        std::exception_ptr error;
+        try {
+            outcome = WipeUserBank(port_, RealWipeSeams(
+                                              stop_, [this](const std::string& t, const std::string& c) { ShowNotice(t, c); },
+                                              [this](const WipeProgress& p) { Tell(p); }));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        Change([&](State& s) {
+            s.ended = true;
+            s.outcome = outcome;
+            s.error = error;
+        });
+    }
+
+    void Tell(const WipeProgress& progress) {
+        Change([&](State& s) {
+            s.progress = progress;
+            s.progressAt = Clock::now();
+        });
+    }
+
+    // The port stays held until the owner has dismissed the notice.
+    void ShowNotice(const std::string& text, const std::string& caption) {
+        Change([&](State& s) { s.notice = Notice{text, caption}; });
+        std::unique_lock<std::mutex> lock(mutex_);
+        noticeDismissed_.wait(lock, [this] { return !state_.notice; });
+    }
+
+    template <class Edit>
+    void Change(Edit edit) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            edit(state_);
+        }
+        application_.Wake();
+    }
+
+    TApplication& application_;
+    const std::string port_;
+    StopSignal stop_;
+    std::mutex mutex_;
+    std::condition_variable noticeDismissed_;
+    State state_;
+    std::thread worker_;  // last: starts once everything it uses is in place
+};
+
+std::string SecondsLeft(std::chrono::milliseconds left) {
+    const long long seconds = (std::max<long long>(left.count(), 0) + 999) / 1000;
+    return std::to_string(seconds) + (seconds == 1 ? " second left" : " seconds left");
+}
+
+// Marks the application busy for as long as it lives, on every path.
+class RunMark {
+public:
+    explicit RunMark(TApplication& application) : application_(application) { application_.SetRunInProgress(true); }
+    ~RunMark() { application_.SetRunInProgress(false); }
+    RunMark(const RunMark&) = delete;
+    RunMark& operator=(const RunMark&) = delete;
+
+private:
+    TApplication& application_;
+};
+
+}  // namespace
+
+ProgressView WipeProgressView(const std::string& port, const std::string& device, const WipeProgress* progress,
+                              Clock::duration sinceProgress, bool stopping) {
+    ProgressView view;
+    view.heading = "Erasing Port 0 of HP49 on " + port;
+    if (!device.empty() && device != port) view.heading += "\nDevice: " + device;
+    if (progress == nullptr) {
+        view.status = stopping ? "Stopping..." : "Opening the port...";
+        view.cancellable = !stopping;
+        return view;
+    }
+    const auto intoPause =
+        std::min(std::chrono::duration_cast<std::chrono::milliseconds>(sinceProgress), progress->pauseNow);
+    const auto done = progress->pausesDone + std::max(intoPause, std::chrono::milliseconds(0));
+    view.fraction = static_cast<double>(done.count()) / static_cast<double>(wipe::kScheduleLength.count());
+    const std::string left = SecondsLeft(wipe::kScheduleLength - done);
+    if (stopping) {
+        view.status = "Stopping...";
+    } else if (progress->stoppable) {
+        view.status = "Sending the erase sequence... " + left;
+    } else {
+        view.status = "Waiting for the calculator to reboot... " + left;
+    }
+    view.cancellable = progress->stoppable && !stopping;
+    return view;
+}
+
+std::string WipeCancelledText(const std::string& port) {
+    return "Erase cancelled on " + port +
+           ": the calculator did not get the whole sequence, so Port 0 may not have been erased.\n\n"
+           "To try again, set the calculator in Terminal mode and click the button again.";
+}
+
+void WipeUserBankBesideWindow(TApplication& application, const std::string& port) {
+    if (application.RunInProgress()) return;
+    const RunMark mark(application);
+    const std::string device = DeviceFor(port);
+    std::unique_ptr<ProgressBox> box = application.OpenProgressBox("Erasing Port 0");
+    WorkerRun::State state;
+    bool cancelled = false;
+    {
+        WorkerRun run(application, port);
+        box->Show(WipeProgressView(port, device, nullptr, {}, false));
+        for (state = run.Snapshot(); !state.ended; state = run.Snapshot()) {
+            if (state.notice) {
+                box.reset();
+                application.MessageBox(state.notice->text, state.notice->caption, MB_OK);
+                run.NoticeDismissed();
+                continue;
+            }
+            const bool stoppable = !state.progress || state.progress->stoppable;
+            if (!run.Stopping() && ((box && box->CancelPressed() && stoppable) || application.CloseRequested())) {
+                cancelled = true;
+                run.Stop();
+            }
+            if (box) {
+                box->Show(WipeProgressView(port, device, state.progress ? &*state.progress : nullptr,
+                                           Clock::now() - state.progressAt, run.Stopping()));
+            }
+            application.ProcessEvents(kRefresh);
+        }
+    }  // the worker has ended and the port is released
+    box.reset();
+    if (application.CloseRequested()) {
+        application.CloseMainWindow();
+        return;
+    }
+    if (state.error) std::rethrow_exception(state.error);
+    if (cancelled && state.outcome == WipeOutcome::Stopped) {
+        application.MessageBox(WipeCancelledText(port), application.Title, MB_OK | MB_ICONWARNING);
+    }
+}
+
+}  // namespace tavrel
