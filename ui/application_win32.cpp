@@ -1,5 +1,6 @@
 // The application object on the Win32 API: the main window with native
-// controls built from the form's description, and MessageBoxA.
+// controls built from the form's description, MessageBoxA, and the progress
+// box with the common controls' progress bar.
 //
 // application.h comes before <windows.h>: the header's MessageBox and MB_*
 // names would otherwise be rewritten by the Windows macros of the same names.
@@ -7,12 +8,24 @@
 #include "ui/main_form.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #undef MessageBox
+
+#include <algorithm>
 
 namespace tavrel {
 namespace {
 
 const char kWindowClass[] = "TForm1";
+const char kProgressClass[] = "TavrelProgress";
+
+// Control IDs clear of the dialog manager's own (IDOK 1, IDCANCEL 2, ...):
+// with 1 and 2, IsDialogMessage turned Return and Escape into clicks on the
+// first two buttons.
+constexpr int kFirstControlId = 100;
+
+// Posted by the erase's worker thread to wake the window's thread.
+constexpr UINT kWakeMessage = WM_APP + 1;
 
 std::string ExecutablePath() {
     char path[MAX_PATH] = {};
@@ -20,7 +33,7 @@ std::string ExecutablePath() {
     return std::string(path, length);
 }
 
-// Windows wants CR LF between the lines of a multi-line edit control.
+// Windows wants CR LF between the lines of a multi-line control.
 std::string WithCrLf(const std::string& text) {
     std::string out;
     for (const char c : text) {
@@ -30,6 +43,119 @@ std::string WithCrLf(const std::string& text) {
     return out;
 }
 
+bool IsButton(HWND window) {
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    return lstrcmpiA(className, "BUTTON") == 0;
+}
+
+// Return and Escape start nothing in the main window: a run begins only with
+// a click, or Space on the focused button.
+bool IsReturnOrEscapeForAButtonOf(HWND mainWindow, const MSG& message) {
+    const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR;
+    return key && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE) &&
+           GetParent(message.hwnd) == mainWindow && IsButton(message.hwnd);
+}
+
+void CentreOver(HWND window, HWND owner) {
+    RECT box{}, over{};
+    GetWindowRect(window, &box);
+    if (owner == nullptr || !GetWindowRect(owner, &over)) SystemParametersInfoA(SPI_GETWORKAREA, 0, &over, 0);
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    SetWindowPos(window, nullptr, over.left + (over.right - over.left - w) / 2,
+                 over.top + (over.bottom - over.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+class Win32ProgressBox final : public ProgressBox {
+public:
+    // While it is open, the box is known at `openBox`, so that its keys go
+    // through its dialog manager.
+    Win32ProgressBox(HINSTANCE instance, HWND owner, HFONT font, const std::string& caption,
+                     Win32ProgressBox*& openBox)
+        : owner_(owner), openBox_(openBox) {
+        const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        const DWORD exStyle = WS_EX_DLGMODALFRAME;
+        RECT frame{0, 0, kWidth, kHeight};
+        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+        window_ = CreateWindowExA(exStyle, kProgressClass, caption.c_str(), style, 0, 0, frame.right - frame.left,
+                                  frame.bottom - frame.top, owner, nullptr, instance, nullptr);
+        SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        heading_ = Child("STATIC", SS_LEFT | SS_NOPREFIX, kMargin, kMargin, kWidth - 2 * kMargin, 30, 0, font);
+        bar_ = Child(PROGRESS_CLASSA, 0, kMargin, 48, kWidth - 2 * kMargin, 18, 0, font);
+        SendMessageA(bar_, PBM_SETRANGE32, 0, kBarSteps);
+        status_ = Child("STATIC", SS_LEFT | SS_NOPREFIX, kMargin, 70, kWidth - 2 * kMargin, 18, 0, font);
+        cancel_ = Child("BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, kWidth - kMargin - kButtonW, kHeight - kMargin - kButtonH,
+                        kButtonW, kButtonH, IDCANCEL, font);
+        SetWindowTextA(cancel_, "Cancel");
+        CentreOver(window_, owner);
+        // Modal: the owner takes no input while the box is up.
+        EnableWindow(owner_, FALSE);
+        ShowWindow(window_, SW_SHOWNORMAL);
+        SetFocus(cancel_);
+        openBox_ = this;
+    }
+    ~Win32ProgressBox() override {
+        openBox_ = nullptr;
+        // The owner first, so that it, not some other program, is activated.
+        EnableWindow(owner_, TRUE);
+        DestroyWindow(window_);
+    }
+    Win32ProgressBox(const Win32ProgressBox&) = delete;
+    Win32ProgressBox& operator=(const Win32ProgressBox&) = delete;
+
+    void Show(const ProgressView& view) override {
+        SetText(heading_, view.heading);
+        SetText(status_, view.status);
+        const auto position = static_cast<WPARAM>(std::clamp(view.fraction, 0.0, 1.0) * kBarSteps);
+        if (static_cast<WPARAM>(SendMessageA(bar_, PBM_GETPOS, 0, 0)) != position) {
+            SendMessageA(bar_, PBM_SETPOS, position, 0);
+        }
+        if (view.cancellable != (IsWindowVisible(cancel_) != FALSE)) {
+            ShowWindow(cancel_, view.cancellable ? SW_SHOW : SW_HIDE);
+        }
+    }
+
+    bool CancelPressed() const override { return pressed_; }
+
+    HWND Window() const { return window_; }
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<Win32ProgressBox*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        const bool cancel = (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) || message == WM_CLOSE;
+        if (cancel) {
+            // Escape, the button and the close box all cancel; the box itself
+            // closes only when the run is over.
+            if (self != nullptr) self->pressed_ = true;
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+private:
+    static constexpr int kWidth = 320, kHeight = 131, kMargin = 12, kButtonW = 75, kButtonH = 23;
+    static constexpr int kBarSteps = 1000;
+
+    HWND Child(const char* windowClass, DWORD style, int x, int y, int w, int h, int id, HFONT font) const {
+        HWND child = CreateWindowExA(0, windowClass, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, window_,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        return child;
+    }
+
+    static void SetText(HWND control, const std::string& text) {
+        const std::string wanted = WithCrLf(text);
+        char current[512] = {};
+        GetWindowTextA(control, current, sizeof current);
+        if (wanted != current) SetWindowTextA(control, wanted.c_str());
+    }
+
+    HWND owner_;
+    Win32ProgressBox*& openBox_;
+    HWND window_ = nullptr;
+    HWND heading_ = nullptr, bar_ = nullptr, status_ = nullptr, cancel_ = nullptr;
+    bool pressed_ = false;
+};
+
 }  // namespace
 
 struct TApplication::Platform {
@@ -37,8 +163,19 @@ struct TApplication::Platform {
     HWND mainWindow = nullptr;
     HFONT font = nullptr;
     TForm1* mainForm = nullptr;
+    Win32ProgressBox* progressBox = nullptr;  // while one is open
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // One message through the dialog manager of whichever box it is for,
+    // then to its window.
+    void Dispatch(MSG& message) const {
+        if (IsReturnOrEscapeForAButtonOf(mainWindow, message)) return;
+        if (progressBox != nullptr && IsDialogMessageA(progressBox->Window(), &message)) return;
+        if (IsDialogMessageA(mainWindow, &message)) return;  // Tab and arrows as in a dialog
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
 };
 
 LRESULT CALLBACK TApplication::Platform::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -46,17 +183,19 @@ LRESULT CALLBACK TApplication::Platform::WindowProc(HWND window, UINT message, W
     switch (message) {
         case WM_COMMAND:
             if (application != nullptr && HIWORD(wParam) == BN_CLICKED) {
-                const auto index = static_cast<std::size_t>(LOWORD(wParam)) - 1;
+                const auto index = static_cast<std::size_t>(LOWORD(wParam) - kFirstControlId);
                 auto& controls = application->platform_->mainForm->Controls;
-                if (index < controls.size() && controls[index].onClick) {
-                    // The run blocks this thread for seconds; say so.
-                    const HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+                if (LOWORD(wParam) >= kFirstControlId && index < controls.size() && controls[index].onClick) {
                     application->HandleEvent(controls[index].onClick);
-                    SetCursor(previous);
                 }
                 return 0;
             }
             break;
+        case kWakeMessage:
+            return 0;
+        case WM_CLOSE:
+            if (application != nullptr) application->RequestClose();
+            return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
@@ -73,6 +212,8 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     Title = ApplicationTitleFromPath(ExecutablePath());
     platform_->instance = GetModuleHandleA(nullptr);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = &Platform::WindowProc;
     windowClass.hInstance = platform_->instance;
@@ -80,6 +221,10 @@ void TApplication::Initialize() {
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;
+    RegisterClassA(&windowClass);
+    windowClass.lpfnWndProc = &Win32ProgressBox::WindowProc;
+    windowClass.hIcon = nullptr;
+    windowClass.lpszClassName = kProgressClass;
     RegisterClassA(&windowClass);
     platform_->font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
@@ -95,7 +240,7 @@ void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
                                   TForm1::Width, TForm1::Height, nullptr, nullptr, platform_->instance, nullptr);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
-    int id = 1;
+    int id = kFirstControlId;
     for (const Control& control : form->Controls) {
         const bool button = control.kind == ControlKind::Button;
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
@@ -119,15 +264,35 @@ void TApplication::Run() {
     // The first control in tab order starts with the focus, as in a dialog.
     SetFocus(GetNextDlgTabItem(window, nullptr, FALSE));
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageA(window, &message)) continue;  // Tab, Enter and arrows as in a dialog
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) platform_->Dispatch(message);
+}
+
+void TApplication::CloseMainWindow() {
+    if (platform_->mainWindow != nullptr) DestroyWindow(platform_->mainWindow);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    return MessageBoxA(platform_->mainWindow, text.c_str(), caption.c_str(), flags);
+}
+
+std::unique_ptr<ProgressBox> TApplication::OpenProgressBox(const std::string& caption) {
+    return std::make_unique<Win32ProgressBox>(platform_->instance, platform_->mainWindow, platform_->font, caption,
+                                              platform_->progressBox);
+}
+
+void TApplication::ProcessEvents(std::chrono::milliseconds atMost) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(atMost.count()), QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // For the outer loop, which ends the program once the run is over.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        platform_->Dispatch(message);
     }
 }
 
-void TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    MessageBoxA(platform_->mainWindow, text.c_str(), caption.c_str(), flags);
-}
+void TApplication::Wake() { PostMessageA(platform_->mainWindow, kWakeMessage, 0, 0); }
 
 }  // namespace tavrel
