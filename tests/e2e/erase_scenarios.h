@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "e2e/x_session.h"
@@ -54,6 +55,9 @@ inline bool WaitUntilReleased(const std::string& device) {
     for (int i = 0; i < 150 && HeldByAnotherProcess(device); ++i) std::this_thread::sleep_for(20ms);
     return !HeldByAnotherProcess(device);
 }
+
+// The title of the box that shows a run going on.
+inline const char* const kProgressTitle = "Erasing Port 0";
 
 // Centre of each button within the client area, from the form's layout.
 constexpr int kButtonX = 8 + 225 / 2;
@@ -132,6 +136,79 @@ TYPED_TEST_P(EraseEndToEnd, Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThe
     EXPECT_TRUE(this->program_->Running());
 }
 
+TYPED_TEST_P(EraseEndToEnd, DuringARunTheProgressBoxIsUpTheWindowRepaintsAndOtherButtonsStartNothing) {
+    this->ClickButton(2);
+    const auto box = WaitForWindow(kProgressTitle, 10s);
+    ASSERT_TRUE(box) << "no progress box";
+    const auto boxAt = Geometry(*box), main = Geometry(this->window_);
+    EXPECT_NEAR(boxAt.at("X") + boxAt.at("WIDTH") / 2, main.at("X") + main.at("WIDTH") / 2, 2);
+    EXPECT_NEAR(boxAt.at("Y") + boxAt.at("HEIGHT") / 2, main.at("Y") + main.at("HEIGHT") / 2, 2);
+    ASSERT_GE(this->com2_.WaitForBytes(2, 5s).size(), 2u);
+
+    // The strip of the main window above the box: covered by another window,
+    // then uncovered, it must be painted again while the bytes go out.
+    const int x = main.at("X"), y = main.at("Y"), w = main.at("WIDTH");
+    const int h = std::min(30, boxAt.at("Y") - y);
+    ASSERT_GT(h, 10);
+    const auto painted = ScreenPixels(x, y, w, h);
+    {
+        const CoveringWindow cover(x, y, w, h);
+        ASSERT_NE(ScreenPixels(x, y, w, h), painted) << "the cover did not show";
+    }
+    bool repainted = false;
+    for (int i = 0; i < 100 && !repainted; ++i) {
+        std::this_thread::sleep_for(10ms);
+        repainted = ScreenPixels(x, y, w, h) == painted;
+    }
+    EXPECT_TRUE(repainted) << "the main window was not repainted during the run";
+    EXPECT_LT(this->com2_.Arrivals().size(), 26u) << "the run was over before the window was checked";
+
+    // Button3 lies below the box: a click on it must start nothing (its port
+    // does not exist, so a run would show the error box at once).
+    this->ClickButton(3);
+    EXPECT_FALSE(WaitForWindow("tavrel", 500ms)) << "a second run started";
+
+    const auto finish = WaitForWindow("Finish", 15s);
+    ASSERT_TRUE(finish);
+    EXPECT_TRUE(WindowsTitled(kProgressTitle).empty()) << "the progress box must be gone with the notice";
+    PressKey(*finish, "Return");
+    EXPECT_TRUE(WaitUntilReleased(this->com2_.Path()));
+    EXPECT_EQ(this->com2_.Arrivals().size(), 57u);
+    EXPECT_TRUE(this->com1_.Arrivals().empty());
+}
+
+TYPED_TEST_P(EraseEndToEnd, CancelStopsTheBytesFreesThePortAndSaysSo) {
+    this->ClickButton(1);
+    const auto box = WaitForWindow(kProgressTitle, 10s);
+    ASSERT_TRUE(box) << "no progress box";
+    ASSERT_GE(this->com1_.WaitForBytes(3, 5s).size(), 3u);
+    PressKey(*box, "Escape");
+
+    const auto cancelled = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(cancelled) << "the owner was not told of the cancel";
+    EXPECT_TRUE(WaitForNoWindow(kProgressTitle, 1s));
+    EXPECT_TRUE(WaitUntilReleased(this->com1_.Path())) << "the port must be free once the run is cancelled";
+    const std::size_t sent = this->com1_.Arrivals().size();
+    EXPECT_LT(sent, 26u);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(this->com1_.Arrivals().size(), sent) << "bytes left after the cancel";
+
+    PressKey(*cancelled, "Return");
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 5s));
+    EXPECT_TRUE(WindowsTitled("Finish").empty());
+    EXPECT_TRUE(this->program_->Running());
+}
+
+TYPED_TEST_P(EraseEndToEnd, ReturnAndEscapeInTheMainWindowStartNothing) {
+    for (const char* key : {"Return", "Escape", "KP_Enter"}) PressKey(this->window_, key);
+    EXPECT_FALSE(WaitForWindow(kProgressTitle, 1s));
+    EXPECT_TRUE(WindowsTitled("tavrel").empty());
+    EXPECT_TRUE(this->com1_.Arrivals().empty());
+    EXPECT_TRUE(this->com2_.Arrivals().empty());
+    EXPECT_TRUE(this->program_->Running());
+    EXPECT_EQ(WindowsTitled("Tavrel").size(), 1u);
+}
+
 TYPED_TEST_P(EraseEndToEnd, UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGoesOn) {
     for (int attempt = 1; attempt <= 2; ++attempt) {
         this->ClickButton(3);
@@ -151,6 +228,8 @@ TYPED_TEST_P(EraseEndToEnd, UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGo
 
 REGISTER_TYPED_TEST_SUITE_P(EraseEndToEnd, OpensCentredAtItsDesignedSize,
                             Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThePort,
+                            DuringARunTheProgressBoxIsUpTheWindowRepaintsAndOtherButtonsStartNothing,
+                            CancelStopsTheBytesFreesThePortAndSaysSo, ReturnAndEscapeInTheMainWindowStartNothing,
                             UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGoesOn);
 
 }  // namespace tavrel::testing

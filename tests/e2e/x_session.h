@@ -2,6 +2,8 @@
 // Drives real windows in the X server named by DISPLAY with xdotool, the way
 // a person would: find a window by its title, click at a position, press a key.
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -85,6 +87,51 @@ inline void ClickAt(const std::string& window, int x, int y) {
 inline void PressKey(const std::string& window, const std::string& key) {
     Run("xdotool windowfocus --sync " + window + " key " + key);
 }
+
+// The pixels on screen in a rectangle, as the X server shows them now:
+// whatever window is on top there, painted or not.
+inline std::vector<unsigned long> ScreenPixels(int x, int y, int w, int h) {
+    std::vector<unsigned long> pixels;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return pixels;
+    if (XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(w),
+                                  static_cast<unsigned>(h), AllPlanes, ZPixmap)) {
+        for (int row = 0; row < h; ++row) {
+            for (int col = 0; col < w; ++col) pixels.push_back(XGetPixel(image, col, row));
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return pixels;
+}
+
+// A plain window laid over a part of the screen for as long as it lives, as
+// another program's window would cover ours.
+class CoveringWindow {
+public:
+    CoveringWindow(int x, int y, int w, int h) : display_(XOpenDisplay(nullptr)) {
+        if (display_ == nullptr) throw std::runtime_error("no X server");
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = 0xFF00FF;
+        window_ = XCreateWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(w),
+                                static_cast<unsigned>(h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(display_, window_);
+        XSync(display_, False);
+    }
+    ~CoveringWindow() {
+        XDestroyWindow(display_, window_);
+        XSync(display_, False);
+        XCloseDisplay(display_);
+    }
+    CoveringWindow(const CoveringWindow&) = delete;
+    CoveringWindow& operator=(const CoveringWindow&) = delete;
+
+private:
+    Display* display_;
+    Window window_;
+};
 
 // A program started with extra environment variables, ended by its id.
 class ChildProcess {
