@@ -1,29 +1,119 @@
-// The form's handlers on the real serial line, with errors recorded.
+// The form's handlers and the run beside the window, on the real serial line
+// and real pauses, with an application that records its boxes instead of
+// showing them and whose event loop only waits to be woken.
 #include "ui/main_form.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "support/pseudo_terminal.h"
 #include "support/recording_application.h"
 #include "support/test_ports.h"
+#include "ui/wipe_run.h"
 
 namespace tavrel {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::Box;
+using testing::PseudoTerminal;
 using testing::RecordingApplication;
 
-TEST(TForm1, ClickOnAPortThatCannotBeOpenedShowsTheOpenErrorEachTime) {
-    testing::PointAllPortsAtMissingDevices();
-    RecordingApplication application;
-    application.Title = "tavrel";
-    TForm1 form(application);
-    ASSERT_EQ(form.Controls.size(), 4u);
-    for (int click = 0; click < 2; ++click) application.HandleEvent(form.Controls[2].onClick);
-    application.HandleEvent(form.Controls[0].onClick);
+class TForm1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::PointAllPortsAtMissingDevices();
+        application_.Title = "tavrel";
+    }
+
+    // Whether the far end has the port free again, for another program.
+    static bool Released(const PseudoTerminal& far) { return !far.IsExclusive(); }
+
+    RecordingApplication application_;
+    TForm1 form_{application_};
+};
+
+TEST_F(TForm1Test, ClickOnAPortThatCannotBeOpenedShowsTheOpenErrorEachTime) {
+    ASSERT_EQ(form_.Controls.size(), 4u);
+    for (int click = 0; click < 2; ++click) application_.HandleEvent(form_.Controls[2].onClick);
+    application_.HandleEvent(form_.Controls[0].onClick);
     const Box open3{"Error: Can not open com3.", "tavrel", MB_OK | MB_ICONSTOP};
     const Box open1{"Error: Can not open com1.", "tavrel", MB_OK | MB_ICONSTOP};
-    EXPECT_THAT(application.boxes, ::testing::ElementsAre(open3, open3, open1));
+    EXPECT_THAT(application_.boxes, ::testing::ElementsAre(open3, open3, open1));
+    EXPECT_FALSE(application_.RunInProgress());
+}
+
+TEST_F(TForm1Test, CancelStopsTheRunReleasesThePortAndTellsTheOwner) {
+    PseudoTerminal far;
+    testing::PointPortAt(2, far.Path());
+    application_.cancelWhen = [&] { return far.Arrivals().size() >= 2; };
+    application_.HandleEvent(form_.Controls[1].onClick);
+
+    const std::size_t sent = far.Arrivals().size();
+    EXPECT_GE(sent, 2u);
+    EXPECT_LT(sent, 26u);
+    EXPECT_THAT(application_.boxes,
+                ::testing::ElementsAre(Box{WipeCancelledText("com2"), "tavrel", MB_OK | MB_ICONWARNING}));
+    EXPECT_EQ(application_.progressCaptions, std::vector<std::string>{"Erasing Port 0"});
+    ASSERT_FALSE(application_.views.empty());
+    EXPECT_TRUE(application_.views.front().cancellable);
+    EXPECT_TRUE(Released(far));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(far.Arrivals().size(), sent) << "bytes left after the cancel";
+    EXPECT_FALSE(application_.RunInProgress());
+}
+
+TEST_F(TForm1Test, CloseDuringARunIsAskedAboutAndConfirmedStopsTheRunWithoutFurtherBoxes) {
+    PseudoTerminal far;
+    testing::PointPortAt(1, far.Path());
+    application_.answer = IDYES;
+    bool asked = false;
+    application_.duringEvents = [&] {
+        if (!asked && far.Arrivals().size() >= 2) {
+            asked = true;
+            application_.RequestClose();
+        }
+    };
+    application_.HandleEvent(form_.Controls[0].onClick);
+
+    ASSERT_EQ(application_.boxes.size(), 1u) << "only the question, no cancel notice";
+    EXPECT_EQ(application_.boxes[0].flags, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_TRUE(application_.CloseRequested());
+    EXPECT_LT(far.Arrivals().size(), 26u);
+    EXPECT_TRUE(Released(far));
+}
+
+TEST(WipeProgressView, FollowsTheScheduleAndOffersCancelOnlyWhileThereIsSomethingToStop) {
+    const WipeProgress statusByte{1000ms, 100ms, true};
+    const WipeProgress lastWait{3100ms, 4000ms, false};
+    const struct {
+        const char* what;
+        const WipeProgress* progress;
+        std::chrono::milliseconds since;
+        bool stopping;
+        double fraction;
+        const char* status;
+        bool cancellable;
+    } cases[] = {
+        {"opening", nullptr, 0ms, false, 0.0, "Opening the port...", true},
+        {"into a status pause", &statusByte, 50ms, false, 1050.0 / 7100, "Sending the erase sequence... 7 seconds left",
+         true},
+        {"a late wake-up counts no further than the pause", &statusByte, 900ms, false, 1100.0 / 7100,
+         "Sending the erase sequence... 6 seconds left", true},
+        {"waiting for the reboot", &lastWait, 3500ms, false, 6600.0 / 7100,
+         "Waiting for the calculator to reboot... 1 second left", false},
+        {"stopping", &statusByte, 0ms, true, 1000.0 / 7100, "Stopping...", false},
+    };
+    for (const auto& c : cases) {
+        const ProgressView view = WipeProgressView("com1", "/dev/ttyUSB0", c.progress, c.since, c.stopping);
+        EXPECT_NEAR(view.fraction, c.fraction, 1e-9) << c.what;
+        EXPECT_EQ(view.status, c.status) << c.what;
+        EXPECT_EQ(view.cancellable, c.cancellable) << c.what;
+        EXPECT_EQ(view.heading, "Erasing Port 0 of HP49 on com1\nDevice: /dev/ttyUSB0") << c.what;
+    }
+    EXPECT_EQ(WipeProgressView("com1", "com1", nullptr, 0ms, false).heading, "Erasing Port 0 of HP49 on com1");
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ public:
     }
 
     void ProcessEvents(std::chrono::milliseconds atMost) override {
+        if (duringEvents) duringEvents();
         std::unique_lock<std::mutex> lock(mutex_);
         woken_.wait_for(lock, atMost, [this] { return wakes_ > 0; });
         wakes_ = 0;
@@ -59,7 +60,8 @@ public:
     std::vector<Box> boxes;
     std::vector<std::string> progressCaptions;
     std::vector<ProgressView> views;
-    std::function<bool()> cancelWhen;  // what the progress box says of Cancel
+    std::function<bool()> cancelWhen;    // what the progress box says of Cancel
+    std::function<void()> duringEvents;  // what the owner does while events are dispatched
     int answer = IDOK;
 
 private:
