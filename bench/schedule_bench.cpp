@@ -2,7 +2,10 @@
 // prints how closely the gaps seen at the far end follow the nominal pauses.
 // Prints figures; fails nothing.
 //
-//   schedule_bench [runs]        (default 3; each run takes about 7.1 s)
+//   schedule_bench [runs]                (default 3; each run takes about 7.1 s)
+//   schedule_bench --wine PROBE [runs]   the Windows build's schedule_probe.exe
+//                                        under Wine, its COM1 wired through
+//                                        $TAVREL_WINE_PORTS/com1 (see tests/wine)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include <time.h>
+#include <unistd.h>
 
 #include "erase_link/stop_signal.h"
 #include "erase_link/wipe_user_bank.h"
@@ -35,6 +39,53 @@ double ThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The figures from the 57 bytes at the far end, given what only the sender
+// sees: the last pause (from the last send's return to the notice) and the
+// whole run (from the open to the notice).
+RunFigures FromArrivals(const std::vector<testing::Arrival>& arrivals, double lastPause, double openToNotice,
+                        double cpu) {
+    RunFigures figures;
+    if (arrivals.size() != 57) {
+        std::fprintf(stderr, "only %zu of 57 bytes arrived\n", arrivals.size());
+        return figures;
+    }
+    // Sends as they arrive: 26 single bytes, then 27, then 4.
+    std::vector<std::pair<std::size_t, std::size_t>> sends;  // first and last arrival index
+    for (std::size_t i = 0; i < 26; ++i) sends.emplace_back(i, i);
+    sends.emplace_back(26, 52);
+    sends.emplace_back(53, 56);
+    for (std::size_t k = 0; k + 1 < sends.size(); ++k) {
+        const double nominal = k < 26 ? 100.0 : 500.0;
+        figures.overshoots.push_back(Ms(arrivals[sends[k + 1].first].at - arrivals[sends[k].second].at) - nominal);
+    }
+    figures.overshoots.push_back(lastPause - 4000.0);
+    figures.openToNotice = openToNotice;
+    figures.drift = openToNotice - 7100.0;
+    figures.cpu = cpu;
+    return figures;
+}
+
+RunFigures MeasureOneWineRun(const std::string& probe) {
+    testing::PseudoTerminal far;
+    const char* ports = std::getenv("TAVREL_WINE_PORTS");
+    if (ports == nullptr) {
+        std::fprintf(stderr, "TAVREL_WINE_PORTS is not set\n");
+        return {};
+    }
+    const std::string link = std::string(ports) + "/com1";
+    unlink(link.c_str());
+    if (symlink(far.Path().c_str(), link.c_str()) != 0) return {};
+    double openToNotice = 0, lastPause = 0, cpu = 0;
+    if (FILE* out = popen(("wine " + probe).c_str(), "r")) {
+        if (std::fscanf(out, "open-to-notice-ms %lf last-pause-ms %lf cpu-ms %lf", &openToNotice, &lastPause, &cpu) !=
+            3) {
+            std::fprintf(stderr, "the probe printed no figures\n");
+        }
+        pclose(out);
+    }
+    return FromArrivals(far.WaitForBytes(57, std::chrono::seconds(2)), lastPause, openToNotice, cpu);
+}
+
 RunFigures MeasureOneRun() {
     testing::PseudoTerminal far;
     setenv("TAVREL_COM1", far.Path().c_str(), 1);
@@ -51,36 +102,21 @@ RunFigures MeasureOneRun() {
     WipeUserBank("com1", seams);
     const double cpu = ThreadCpuMs() - cpuBefore;
     const auto arrivals = far.WaitForBytes(57, std::chrono::seconds(2));
-
-    RunFigures figures;
-    if (arrivals.size() != 57) {
-        std::fprintf(stderr, "only %zu of 57 bytes arrived\n", arrivals.size());
-        return figures;
-    }
-    // Sends as they arrive: 26 single bytes, then 27, then 4.
-    std::vector<std::pair<std::size_t, std::size_t>> sends;  // first and last arrival index
-    for (std::size_t i = 0; i < 26; ++i) sends.emplace_back(i, i);
-    sends.emplace_back(26, 52);
-    sends.emplace_back(53, 56);
-    for (std::size_t k = 0; k + 1 < sends.size(); ++k) {
-        const double nominal = k < 26 ? 100.0 : 500.0;
-        figures.overshoots.push_back(Ms(arrivals[sends[k + 1].first].at - arrivals[sends[k].second].at) - nominal);
-    }
-    figures.overshoots.push_back(Ms(notice - arrivals[56].at) - 4000.0);
-    figures.openToNotice = Ms(notice - opened);
-    figures.drift = figures.openToNotice - 7100.0;
-    figures.cpu = cpu;
-    return figures;
+    if (arrivals.empty()) return {};
+    return FromArrivals(arrivals, Ms(notice - arrivals.back().at), Ms(notice - opened), cpu);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const bool wine = argc > 2 && std::string(argv[1]) == "--wine";
+    const std::string probe = wine ? argv[2] : "";
+    const int runsArg = wine ? 3 : 1;
+    const int runs = argc > runsArg ? std::max(1, std::atoi(argv[runsArg])) : 3;
     std::vector<double> all;
     std::printf("run  pauses  median-overshoot-ms  max-overshoot-ms  min-overshoot-ms  open-to-notice-ms  drift-ms  cpu-ms\n");
     for (int r = 1; r <= runs; ++r) {
-        RunFigures f = MeasureOneRun();
+        RunFigures f = wine ? MeasureOneWineRun(probe) : MeasureOneRun();
         if (f.overshoots.empty()) return 1;
         all.insert(all.end(), f.overshoots.begin(), f.overshoots.end());
         std::sort(f.overshoots.begin(), f.overshoots.end());

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Prints every benchmark's figures: the erase schedule's pauses at the far end
+# of a pseudo-terminal (Linux build, then the Windows build under Wine), the
+# main window's repaint during a run, and start-up. Fails nothing on figures.
+#   bench/run.sh [runs]     (after scripts/test.sh has built build/linux and build/windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-3}
+linux=build/linux windows=build/windows
+cmake --build "$linux" --target schedule_bench repaint_bench startup_bench tavrel >/dev/null
+cmake --build "$windows" --target schedule_probe >/dev/null
+
+echo "== Erase schedule, Linux build"
+"$linux/bench/schedule_bench" "$runs"
+
+echo "== Erase schedule, Windows build under Wine"
+export WINEPREFIX="$PWD/$windows/wineprefix" TAVREL_WINE_PORTS="$PWD/$windows/wine-ports"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+tests/wine/prepare-prefix.sh "$WINEPREFIX" "$TAVREL_WINE_PORTS"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+"$linux/bench/schedule_bench" --wine "$windows/bench/schedule_probe.exe" "$runs"
+
+echo "== Main window repaint after being uncovered during a run (Linux build, Xvfb)"
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" "$linux/bench/repaint_bench" "$linux/ui/tavrel" 2
+
+echo "== Start-up (Linux build, Xvfb)"
+bench/startup_bench.sh 5
