@@ -7,7 +7,7 @@ namespace {
 
 const char* const usageLine = "usage: tavrel [--help | --version]\n";
 
-// Kept in step with the man page, docs/tavrel.1.
+// Kept in step with the man page, docs/tavrel.1.in.
 std::string HelpText() {
     return std::string(usageLine) +
            "\n"
