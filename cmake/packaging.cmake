@@ -1,0 +1,66 @@
+# What "cmake --install" puts beside the program, and the packages CPack makes
+# from it: a .deb on Linux (cpack -G DEB), a .zip on Windows (cpack -G ZIP).
+include(GNUInstallDirs)
+
+set(CPACK_PACKAGE_NAME tavrel)
+set(CPACK_PACKAGE_VENDOR "The Tavrel developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "erase Port 0 of an HP49 calculator over its serial cable")
+set(CPACK_PACKAGE_CONTACT "The Tavrel developers <tavrel@users.noreply.github.com>")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+# Debian wants no symbol tables in a shipped program.
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  # One folder in the zip, tavrel-1.0.0-win64, holding the program and its papers.
+  install(FILES README.md LICENSE DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME tavrel-${PROJECT_VERSION}-win64)
+else()
+  set(TAVREL_DOC_BUILD_DIR ${PROJECT_BINARY_DIR}/packaging)
+
+  # The man page, configured with the version and gzipped reproducibly
+  # (-n: no name or time stamp in the header), as Debian wants.
+  configure_file(docs/tavrel.1.in ${TAVREL_DOC_BUILD_DIR}/tavrel.1 @ONLY)
+  add_custom_command(OUTPUT ${TAVREL_DOC_BUILD_DIR}/tavrel.1.gz
+                     COMMAND sh -c "gzip -9n -c tavrel.1 > tavrel.1.gz"
+                     DEPENDS ${TAVREL_DOC_BUILD_DIR}/tavrel.1
+                     WORKING_DIRECTORY ${TAVREL_DOC_BUILD_DIR}
+                     VERBATIM)
+
+  # Debian's changelog, dated the release day in the form it wants.
+  execute_process(COMMAND date --utc --rfc-email --date=${TAVREL_RELEASE_DATE}
+                  OUTPUT_VARIABLE TAVREL_RELEASE_DATE_RFC2822
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+  configure_file(packaging/debian/changelog.in ${TAVREL_DOC_BUILD_DIR}/changelog @ONLY)
+  add_custom_command(OUTPUT ${TAVREL_DOC_BUILD_DIR}/changelog.gz
+                     COMMAND sh -c "gzip -9n -c changelog > changelog.gz"
+                     DEPENDS ${TAVREL_DOC_BUILD_DIR}/changelog
+                     WORKING_DIRECTORY ${TAVREL_DOC_BUILD_DIR}
+                     VERBATIM)
+  add_custom_target(tavrel_docs ALL DEPENDS ${TAVREL_DOC_BUILD_DIR}/tavrel.1.gz
+                                            ${TAVREL_DOC_BUILD_DIR}/changelog.gz)
+
+  install(FILES ${TAVREL_DOC_BUILD_DIR}/tavrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES README.md packaging/debian/copyright ${TAVREL_DOC_BUILD_DIR}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The window is laid out by the pixel in Liberation Sans.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+  # CPack puts the summary above this as the synopsis line.
+  set(CPACK_PACKAGE_DESCRIPTION "Tavrel erases User Bank 0, Port 0, of an HP49 calculator that is in
+Terminal mode, over its RS-232 serial cable. It is meant for the one case
+where a new ROM has left the calculator unreachable in any other way.
+.
+The window has one button per serial port: com1, com2 and com3. Each can be
+pointed at any serial device, a USB adapter say, through the environment
+variables TAVREL_COM1 to TAVREL_COM3.")
+endif()
+
+include(CPack)

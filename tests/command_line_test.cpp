@@ -1,0 +1,82 @@
+// What the program answers on its command line, before any window exists.
+#include "ui/command_line.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tavrel/version.h"
+
+namespace tavrel {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+enum class Stream { Output, Error };
+
+TEST(InterpretCommandLine, AnswersEachArgumentOnOneStreamWithItsStatus) {
+    const struct {
+        std::vector<std::string> arguments;
+        Stream stream;
+        std::vector<std::string> fragments;
+        int exitStatus;
+    } cases[] = {
+        {{"--version"}, Stream::Output, {"tavrel " TAVREL_VERSION "\n"}, 0},
+        {{"--help"},
+         Stream::Output,
+         {"usage: tavrel [--help | --version]\n", "User Bank 0", "Port 0", "HP49", "Terminal mode",
+          "serial cable", "new ROM", "com1, com2 and com3", "TAVREL_COMN", "TAVREL_COM3",
+          "ttyUSB* then ttyACM*", "system's COMN", "2        bad usage", "128+N"},
+         0},
+        {{"--bogus"},
+         Stream::Error,
+         {"unknown argument '--bogus'", "usage: tavrel [--help | --version]\n"},
+         ExitBadUsage},
+        {{"com1"}, Stream::Error, {"unknown argument 'com1'"}, ExitBadUsage},
+        {{"-h"}, Stream::Error, {"unknown argument '-h'"}, ExitBadUsage},
+        {{""}, Stream::Error, {"unknown argument ''"}, ExitBadUsage},
+        {{"--version", "--help"}, Stream::Error, {"too many arguments, starting at '--help'", "usage:"},
+         ExitBadUsage},
+        {{"--help", "--help"}, Stream::Error, {"too many arguments"}, ExitBadUsage},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        const CommandLineOutcome outcome = InterpretCommandLine(c.arguments);
+        EXPECT_FALSE(outcome.runWindow) << shown;
+        EXPECT_EQ(outcome.exitStatus, c.exitStatus) << shown;
+        const std::string& written =
+            c.stream == Stream::Output ? outcome.standardOutput : outcome.standardError;
+        const std::string& silent =
+            c.stream == Stream::Output ? outcome.standardError : outcome.standardOutput;
+        EXPECT_THAT(silent, IsEmpty()) << shown;
+        for (const auto& fragment : c.fragments) EXPECT_THAT(written, HasSubstr(fragment)) << shown;
+    }
+}
+
+TEST(InterpretCommandLine, ErrorsStartWithTheProgramNameAndEndWithTheOneUsageLine) {
+    const CommandLineOutcome outcome = InterpretCommandLine({"--bogus"});
+    EXPECT_THAT(outcome.standardError, StartsWith("tavrel: "));
+    const std::string usage = "\nusage: tavrel [--help | --version]\n";
+    ASSERT_GE(outcome.standardError.size(), usage.size());
+    EXPECT_EQ(outcome.standardError.substr(outcome.standardError.size() - usage.size()), usage);
+}
+
+TEST(InterpretCommandLine, NoArgumentsOpensTheWindowAndPrintsNothing) {
+    const CommandLineOutcome outcome = InterpretCommandLine({});
+    EXPECT_TRUE(outcome.runWindow);
+    EXPECT_THAT(outcome.standardOutput, IsEmpty());
+    EXPECT_THAT(outcome.standardError, IsEmpty());
+}
+
+TEST(InterpretCommandLine, HelpLinesFitAnEightyColumnTerminal) {
+    const std::string help = InterpretCommandLine({"--help"}).standardOutput;
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    }
+    EXPECT_EQ(start, help.size()) << "the help text should end with a line feed";
+}
+
+}  // namespace
+}  // namespace tavrel
