@@ -116,9 +116,16 @@ void PlaceOver(Fl_Window& box, Fl_Window* owner) {
     box.position(x + (w - box.w()) / 2, y + (h - box.h()) / 2);
 }
 
+// After a box closes, a key still held or pressed again to dismiss it must
+// not start a run: the focus goes to the main window itself, on no button.
+// Tab brings it back to the buttons; a click works as ever.
+void TakeFocusOffTheButtons(Fl_Window* mainWindow) {
+    if (mainWindow != nullptr && mainWindow->shown()) Fl::focus(mainWindow);
+}
+
 class FltkProgressBox final : public ProgressBox {
 public:
-    FltkProgressBox(const std::string& caption, Fl_Window* owner) : window_(kWidth, kHeight) {
+    FltkProgressBox(const std::string& caption, Fl_Window* owner) : owner_(owner), window_(kWidth, kHeight) {
         window_.copy_label(caption.c_str());
         heading_ = new Fl_Box(kMargin, kMargin, kWidth - 2 * kMargin, 30);
         heading_->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_NOWRAP);
@@ -143,7 +150,10 @@ public:
         window_.show();
         cancel_->take_focus();
     }
-    ~FltkProgressBox() override { window_.hide(); }
+    ~FltkProgressBox() override {
+        window_.hide();
+        TakeFocusOffTheButtons(owner_);
+    }
 
     void Show(const ProgressView& view) override {
         SetLabel(heading_, view.heading);
@@ -162,6 +172,7 @@ private:
         if (widget->label() == nullptr || text != widget->label()) widget->copy_label(text.c_str());
     }
 
+    Fl_Window* owner_;
     Fl_Double_Window window_;
     Fl_Box* heading_;
     Fl_Progress* bar_;
@@ -295,6 +306,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     initial->shortcut(FL_Enter);
     initial->take_focus();
     while (box.shown()) Fl::wait();
+    TakeFocusOffTheButtons(platform_->mainWindow);
     return answer;
 }
 

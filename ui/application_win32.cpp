@@ -66,6 +66,13 @@ void CentreOver(HWND window, HWND owner) {
                  over.top + (over.bottom - over.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// After a box closes, a key still held or pressed again to dismiss it must
+// not start a run: the focus goes to the main window itself, on no button.
+// Tab brings it back to the buttons; a click works as ever.
+void TakeFocusOffTheButtons(HWND mainWindow) {
+    if (mainWindow != nullptr) SetFocus(mainWindow);
+}
+
 class Win32ProgressBox final : public ProgressBox {
 public:
     // While it is open, the box is known at `openBox`, so that its keys go
@@ -99,6 +106,7 @@ public:
         // The owner first, so that it, not some other program, is activated.
         EnableWindow(owner_, TRUE);
         DestroyWindow(window_);
+        TakeFocusOffTheButtons(owner_);
     }
     Win32ProgressBox(const Win32ProgressBox&) = delete;
     Win32ProgressBox& operator=(const Win32ProgressBox&) = delete;
@@ -272,7 +280,9 @@ void TApplication::CloseMainWindow() {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    return MessageBoxA(platform_->mainWindow, text.c_str(), caption.c_str(), flags);
+    const int answer = MessageBoxA(platform_->mainWindow, text.c_str(), caption.c_str(), flags);
+    TakeFocusOffTheButtons(platform_->mainWindow);
+    return answer;
 }
 
 std::unique_ptr<ProgressBox> TApplication::OpenProgressBox(const std::string& caption) {

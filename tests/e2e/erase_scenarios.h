@@ -209,6 +209,29 @@ TYPED_TEST_P(EraseEndToEnd, ReturnAndEscapeInTheMainWindowStartNothing) {
     EXPECT_EQ(WindowsTitled("Tavrel").size(), 1u);
 }
 
+TYPED_TEST_P(EraseEndToEnd, KeysThatDismissABoxStartNoFurtherRun) {
+    // Return held for a second on "Finish": the box goes, nothing else starts.
+    this->ClickButton(2);
+    const auto finish = WaitForWindow("Finish", 15s);
+    ASSERT_TRUE(finish);
+    Run("xdotool windowfocus --sync " + *finish + " keydown Return sleep 1 keyup Return");
+    EXPECT_TRUE(WaitForNoWindow("Finish", 2s));
+    EXPECT_FALSE(WaitForWindow(kProgressTitle, 1s)) << "a held Return started another run";
+    EXPECT_EQ(this->com2_.Arrivals().size(), 57u);
+
+    // Space pressed twice 150 ms apart on an error box: the first dismisses
+    // it, the second must not press a button.
+    this->ClickButton(3);
+    const auto error = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(error);
+    Run("xdotool windowfocus --sync " + *error + " key --delay 150 space space");
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 2s));
+    EXPECT_FALSE(WaitForWindow("tavrel", 1s)) << "the second Space started another run";
+    EXPECT_FALSE(WaitForWindow(kProgressTitle, 500ms));
+    EXPECT_TRUE(this->com1_.Arrivals().empty());
+    EXPECT_EQ(this->com2_.Arrivals().size(), 57u);
+}
+
 TYPED_TEST_P(EraseEndToEnd, UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGoesOn) {
     for (int attempt = 1; attempt <= 2; ++attempt) {
         this->ClickButton(3);
@@ -230,6 +253,7 @@ REGISTER_TYPED_TEST_SUITE_P(EraseEndToEnd, OpensCentredAtItsDesignedSize,
                             Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThePort,
                             DuringARunTheProgressBoxIsUpTheWindowRepaintsAndOtherButtonsStartNothing,
                             CancelStopsTheBytesFreesThePortAndSaysSo, ReturnAndEscapeInTheMainWindowStartNothing,
+                            KeysThatDismissABoxStartNoFurtherRun,
                             UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGoesOn);
 
 }  // namespace tavrel::testing
