@@ -60,8 +60,8 @@ std::string HowToReachAPort(const PortFacts& facts) {
                "the adapter > Properties > Port Settings > Advanced > COM Port Number. Or start Tavrel with " +
                setting + ".";
     }
-    return "com1, com2 and com3 are the serial ports found, on-board ones first, then USB adapters; plug the adapter "
-           "in, or start Tavrel with " + setting + " to use any device.";
+    return "com1, com2 and com3 are the serial ports found in turn, on-board ones first, then USB adapters. Plug in "
+           "a USB serial adapter, or start Tavrel with " + setting + " to use a device of your choice.";
 }
 
 std::string NoDeviceCause(const PortFacts& facts) {
