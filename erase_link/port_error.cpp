@@ -45,7 +45,14 @@ std::string PortList(const std::vector<SerialPortInfo>& ports) {
 // name, else a typical USB adapter.
 std::string ExampleDevice(const PortFacts& facts) {
     if (facts.system == PortSystem::Windows) {
-        return facts.portsPresent.empty() ? "COM7" : facts.portsPresent.front().device;
+        // COM1..COM3 are the buttons' own: suggest a port beyond them.
+        for (const SerialPortInfo& p : facts.portsPresent) {
+            if (p.device.size() > 3 && p.device.find_first_not_of("0123456789", 3) == std::string::npos &&
+                std::stoul(p.device.substr(3)) > 3) {
+                return p.device;
+            }
+        }
+        return "COM7";
     }
     if (facts.portsPresent.empty()) return "/dev/ttyUSB0";
     const SerialPortInfo& first = facts.portsPresent.front();
