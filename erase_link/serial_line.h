@@ -4,6 +4,7 @@
 #include <string>
 
 #include "erase_link/byte_string.h"
+#include "erase_link/serial_ports.h"
 
 namespace tavrel {
 
@@ -23,8 +24,11 @@ public:
 
     // Opens the port the owner chose ("com1", "com2" or "com3") for exclusive
     // use and configures it. Throws Exception "Error: Can not open <port>" or
-    // "Error: Can not configure <port>"; on either, nothing stays held.
+    // "Error: Can not configure <port>", with the cause and the next step
+    // beside it; on either, nothing stays held. The port name is resolved
+    // now (see ChoosePort); OpenFrom says where POSIX finds its ports.
     static std::unique_ptr<SerialLine> Open(const std::string& port);
+    static std::unique_ptr<SerialLine> OpenFrom(const std::string& port, const PortPlaces& places);
 
     // Hands every byte to the port in one go and returns once they have left
     // the driver. Throws Exception "Error: Can not write to <port>" when the
@@ -34,9 +38,5 @@ public:
     // Releases the port. Harmless when it is already released.
     virtual void Close() = 0;
 };
-
-// The device a port name stands for on this system, as the owner would
-// recognise it ("/dev/ttyUSB0", "COM1"); empty when there is none.
-std::string DeviceFor(const std::string& port);
 
 }  // namespace tavrel

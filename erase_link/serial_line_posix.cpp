@@ -8,25 +8,51 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <string_view>
+#include <system_error>
 
-#include "erase_link/exception.h"
+#include "erase_link/port_error.h"
+#include "erase_link/port_inquiry_posix.h"
 
 namespace tavrel {
 namespace {
 
-// "com1".."com3" mean nothing to a POSIX system. The owner (or a test) may
-// point each at any device through TAVREL_COM1..3; otherwise they are the
-// first three on-board ports.
-std::string DevicePathFor(const std::string& port) {
-    if (port.size() != 4 || port.compare(0, 3, "com") != 0 || port[3] < '1' || port[3] > '3') {
-        return {};
+SystemError ErrnoReason(int code) { return {code, std::generic_category().message(code)}; }
+
+PortFacts FactsAbout(const std::string& port, const PortChoice& choice, SystemError reason) {
+    PortFacts facts;
+    facts.port = port;
+    facts.device = choice.device;
+    facts.deviceFromVariable = choice.fromVariable;
+    facts.reason = std::move(reason);
+    return facts;
+}
+
+PortTrouble TroubleFromOpenError(int code) {
+    switch (code) {
+        case ENOENT:
+        case ENOTDIR: return PortTrouble::NoDevice;
+        case EIO:
+        case ENXIO:
+        case ENODEV: return PortTrouble::NoUart;
+        case EACCES:
+        case EPERM: return PortTrouble::PermissionDenied;
+        case EBUSY:
+        case EWOULDBLOCK: return PortTrouble::InUse;
     }
-    const std::string variable = "TAVREL_COM" + port.substr(3);
-    const char* configured = std::getenv(variable.c_str());
-    if (configured != nullptr && *configured != '\0') return configured;
-    return "/dev/ttyS" + std::to_string(port[3] - '1');
+    return PortTrouble::Refused;
+}
+
+// Finds out what the owner needs to know for this kind of failure: the ports
+// present, the device's group or the program holding it.
+[[noreturn]] void FailToOpen(PortTrouble trouble, PortFacts facts, const PortPlaces& places) {
+    switch (trouble) {
+        case PortTrouble::NoDevice:
+        case PortTrouble::NoUart: facts.portsPresent = FindSerialPorts(places); break;
+        case PortTrouble::PermissionDenied: facts.deviceGroup = DeviceGroupName(facts.device); break;
+        case PortTrouble::InUse: facts.holder = FindPortHolder(facts.device); break;
+        case PortTrouble::Refused: break;
+    }
+    throw PortError(PortStep::Open, trouble, facts);
 }
 
 void ApplyLineSettings(termios& settings) {
@@ -62,10 +88,12 @@ int RetryOnInterrupt(int (*call)(int), int fd) {
 class PosixSerialLine final : public SerialLine {
 public:
     std::string name;
+    PortChoice choice;
     int fd = -1;
     bool madeExclusive = false;
 
-    PosixSerialLine(std::string port_name, int descriptor) : name(std::move(port_name)), fd(descriptor) {}
+    PosixSerialLine(std::string port_name, PortChoice chosen, int descriptor)
+        : name(std::move(port_name)), choice(std::move(chosen)), fd(descriptor) {}
     ~PosixSerialLine() override { Close(); }
 
     void Close() override {
@@ -79,63 +107,71 @@ public:
         fd = -1;
     }
 
-    [[noreturn]] void Fail(std::string_view what) const {
-        throw Exception("Error: Can not " + std::string(what) + " " + name);
+    [[noreturn]] void Fail(PortStep step, SystemError reason) const {
+        throw PortError(step, PortTrouble::Refused, FactsAbout(name, choice, std::move(reason)));
     }
+    [[noreturn]] void Fail(PortStep step) const { Fail(step, ErrnoReason(errno)); }
 
-    void TakeExclusively() {
+    void TakeExclusively(const PortPlaces& places) {
         // flock holds against root and every program that honours it;
         // TIOCEXCL turns away other users' opens even when they do not.
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) Fail("open");
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int code = errno;
+            FailToOpen(TroubleFromOpenError(code), FactsAbout(name, choice, ErrnoReason(code)), places);
+        }
         madeExclusive = ioctl(fd, TIOCEXCL) == 0;
     }
 
     void Configure() const {
         termios wanted{};
-        if (tcgetattr(fd, &wanted) != 0) Fail("configure");
+        if (tcgetattr(fd, &wanted) != 0) Fail(PortStep::Configure);
         ApplyLineSettings(wanted);
         termios actual{};
-        if (tcsetattr(fd, TCSANOW, &wanted) != 0 || tcgetattr(fd, &actual) != 0 || !SettingsTook(wanted, actual)) {
-            Fail("configure");
-        }
+        if (tcsetattr(fd, TCSANOW, &wanted) != 0 || tcgetattr(fd, &actual) != 0) Fail(PortStep::Configure);
+        if (!SettingsTook(wanted, actual)) Fail(PortStep::Configure, {0, "the driver did not keep the settings"});
         const int flags = fcntl(fd, F_GETFL);
-        if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) Fail("configure");
+        if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(PortStep::Configure);
         RaiseDtrAndRts();
     }
 
     void RaiseDtrAndRts() const {
         // A pseudo-terminal has no modem lines and says so; that is no fault.
         int lines = TIOCM_DTR | TIOCM_RTS;
-        if (ioctl(fd, TIOCMBIS, &lines) != 0 && errno != ENOTTY && errno != EINVAL) Fail("configure");
+        if (ioctl(fd, TIOCMBIS, &lines) != 0 && errno != ENOTTY && errno != EINVAL) Fail(PortStep::Configure);
     }
 
     void Send(const ByteString& bytes) override {
-        if (fd < 0) Fail("write to");
+        if (fd < 0) Fail(PortStep::Write, {0, "the port is closed"});
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
             if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) Fail("write to");
+            if (written < 0) Fail(PortStep::Write);
+            if (written == 0) Fail(PortStep::Write, {0, "the driver took nothing"});
             done += static_cast<std::size_t>(written);
         }
         // Wait until the bytes have left the driver, so the pause that follows
         // is a pause on the wire.
-        if (RetryOnInterrupt(tcdrain, fd) != 0) Fail("write to");
+        if (RetryOnInterrupt(tcdrain, fd) != 0) Fail(PortStep::Write);
     }
 };
 
 }  // namespace
 
-std::string DeviceFor(const std::string& port) { return DevicePathFor(port); }
+std::unique_ptr<SerialLine> SerialLine::Open(const std::string& port) { return OpenFrom(port, PortPlaces{}); }
 
-std::unique_ptr<SerialLine> SerialLine::Open(const std::string& port) {
-    const std::string path = DevicePathFor(port);
+std::unique_ptr<SerialLine> SerialLine::OpenFrom(const std::string& port, const PortPlaces& places) {
+    const PortChoice choice = ChoosePort(port, places);
+    if (choice.device.empty()) FailToOpen(PortTrouble::NoDevice, FactsAbout(port, choice, {}), places);
     // Non-blocking, so that the open does not wait for a carrier that a
     // calculator never raises; the port must never become our controlling tty.
-    const int fd = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw Exception("Error: Can not open " + port);
-    auto opened = std::make_unique<PosixSerialLine>(port, fd);
-    opened->TakeExclusively();
+    const int fd = open(choice.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        FailToOpen(TroubleFromOpenError(code), FactsAbout(port, choice, ErrnoReason(code)), places);
+    }
+    auto opened = std::make_unique<PosixSerialLine>(port, choice, fd);
+    opened->TakeExclusively(places);
     opened->Configure();
     return opened;
 }

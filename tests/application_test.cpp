@@ -57,5 +57,20 @@ TEST(TApplication, ShowsAnErrorFromAHandlerWithStopIconAndGoesOn) {
                 ::testing::ElementsAre(Box{"Error: Can not configure com2.", "tavrel", MB_OK | MB_ICONSTOP}));
 }
 
+TEST(TApplication, ShowsTheCauseAfterABlankLineUnderTheUnchangedMessage) {
+    RecordingApplication application;
+    application.Title = "tavrel";
+    Exception::Details details;
+    details.device = "/dev/ttyUSB0";
+    details.explanation = "com1 (/dev/ttyUSB0) is in use by minicom (process 42).";
+    application.HandleEvent([&] { throw Exception("Error: Can not open com1", details); });
+    application.HandleEvent([] { throw std::runtime_error("Disk full"); });
+    EXPECT_THAT(application.boxes,
+                ::testing::ElementsAre(Box{"Error: Can not open com1.\n\n"
+                                           "com1 (/dev/ttyUSB0) is in use by minicom (process 42).",
+                                           "tavrel", MB_OK | MB_ICONSTOP},
+                                       Box{"Disk full.", "tavrel", MB_OK | MB_ICONSTOP}));
+}
+
 }  // namespace
 }  // namespace tavrel

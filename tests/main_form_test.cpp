@@ -39,9 +39,16 @@ TEST_F(TForm1Test, ClickOnAPortThatCannotBeOpenedShowsTheOpenErrorEachTime) {
     ASSERT_EQ(form_.Controls.size(), 4u);
     for (int click = 0; click < 2; ++click) application_.HandleEvent(form_.Controls[2].onClick);
     application_.HandleEvent(form_.Controls[0].onClick);
-    const Box open3{"Error: Can not open com3.", "tavrel", MB_OK | MB_ICONSTOP};
-    const Box open1{"Error: Can not open com1.", "tavrel", MB_OK | MB_ICONSTOP};
-    EXPECT_THAT(application_.boxes, ::testing::ElementsAre(open3, open3, open1));
+    // The owner's line exactly, then after a blank line why: the variable
+    // points at a path that is not there.
+    const auto openError = [](const std::string& port) {
+        return ::testing::AllOf(
+            ::testing::Field(&Box::text, ::testing::StartsWith("Error: Can not open " + port + ".\n\n")),
+            ::testing::Field(&Box::text, ::testing::HasSubstr("TAVREL_" + std::string("COM") + port.substr(3) +
+                                                              " names " + testing::kMissingDevice)),
+            ::testing::Field(&Box::caption, "tavrel"), ::testing::Field(&Box::flags, MB_OK | MB_ICONSTOP));
+    };
+    EXPECT_THAT(application_.boxes, ::testing::ElementsAre(openError("com3"), openError("com3"), openError("com1")));
     EXPECT_FALSE(application_.RunInProgress());
 }
 

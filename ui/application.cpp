@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "erase_link/exception.h"
+
 namespace tavrel {
 
 std::string ApplicationTitleFromPath(const std::string& executablePath) {
@@ -45,8 +47,14 @@ void TApplication::RequestClose() {
     }
 }
 
+// The owner's message stands first, exactly as ever; what went wrong and what
+// to do next follow after a blank line where the error knows them.
 void TApplication::ShowException(const std::exception& error) {
-    MessageBox(WithFullStop(error.what()), Title, MB_OK | MB_ICONSTOP);
+    std::string text = WithFullStop(error.what());
+    if (const auto* ours = dynamic_cast<const Exception*>(&error); ours != nullptr && !ours->Explanation().empty()) {
+        text += "\n\n" + ours->Explanation();
+    }
+    MessageBox(text, Title, MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace tavrel

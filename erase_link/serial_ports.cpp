@@ -1,0 +1,48 @@
+// The port naming rules both builds share; the platform files find the ports.
+#include "erase_link/serial_ports.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "erase_link/serial_ports_platform.h"
+
+namespace tavrel {
+namespace {
+
+// 1 to 3 for "com1" to "com3", the three the window offers; 0 otherwise.
+int PortNumber(const std::string& port) {
+    if (port.size() != 4 || port.compare(0, 3, "com") != 0 || port[3] < '1' || port[3] > '3') return 0;
+    return port[3] - '0';
+}
+
+}  // namespace
+
+std::string PortVariableFor(const std::string& port) {
+    const int number = PortNumber(port);
+    return number == 0 ? std::string() : "TAVREL_COM" + std::to_string(number);
+}
+
+PortChoice ChoosePort(const std::string& port, const PortPlaces& places) {
+    const int number = PortNumber(port);
+    if (number == 0) return {};
+    const char* configured = std::getenv(PortVariableFor(port).c_str());
+    if (configured != nullptr && *configured != '\0') return {configured, true};
+    return {SystemDeviceFor(number, places), false};
+}
+
+std::string DeviceFor(const std::string& port) { return ChoosePort(port).device; }
+
+std::string DescribeSerialPort(const SerialPortInfo& port) { return port.device + ": " + port.description; }
+
+std::string DescribePort(const std::string& port, const PortPlaces& places) {
+    const PortChoice choice = ChoosePort(port, places);
+    if (choice.device.empty()) return "No serial port is behind " + port + ".";
+    const std::vector<SerialPortInfo> present = FindSerialPorts(places);
+    const auto found = std::find_if(present.begin(), present.end(),
+                                    [&](const SerialPortInfo& p) { return SameDevice(p.device, choice.device); });
+    if (found != present.end()) return DescribeSerialPort(*found);
+    if (choice.fromVariable) return choice.device + " (set by " + PortVariableFor(port) + ")";
+    return "No serial port is behind " + port + ": this computer has no " + choice.device + ".";
+}
+
+}  // namespace tavrel

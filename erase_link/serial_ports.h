@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavrel {
+
+// Where a POSIX system shows its serial ports: the sysfs tree and the device
+// directory. Tests pass small fixture trees; Windows reads its registry and
+// has no use for either.
+struct PortPlaces {
+    std::string sysfs = "/sys";
+    std::string dev = "/dev";
+};
+
+// One serial port present on the machine, found without opening it.
+struct SerialPortInfo {
+    std::string device;       // what to open: "/dev/ttyUSB0", "COM1"
+    std::string stableName;   // a name that survives replugging, where one exists: "/dev/serial/by-id/usb-FTDI_..."
+    std::string description;  // "FTDI FT232R USB UART", "on-board serial port", "Communications Port"
+};
+
+// The serial ports present, in the order com1, com2, ... take them on POSIX:
+// on-board UARTs with hardware behind them by number, then USB adapters
+// (ttyUSB before ttyACM, each by number), then other UARTs by name. On
+// Windows: the COM ports in the registry, by number.
+std::vector<SerialPortInfo> FindSerialPorts(const PortPlaces& places = {});
+
+// One line for a port found: "/dev/ttyUSB0: FTDI FT232R USB UART".
+std::string DescribeSerialPort(const SerialPortInfo& port);
+
+// The environment variable that points a port name at a device: "TAVREL_COM1"
+// for "com1"; empty for a name that is no com port.
+std::string PortVariableFor(const std::string& port);
+
+// What a port name stands for at this moment: the device in TAVREL_COMN when
+// that is set and not empty, else the system's choice (the N-th port found on
+// POSIX, COMN on Windows). Looked up anew at each call, so an adapter plugged
+// in after start is found.
+struct PortChoice {
+    std::string device;      // empty when nothing is behind the name
+    bool fromVariable = false;
+};
+PortChoice ChoosePort(const std::string& port, const PortPlaces& places = {});
+
+// The device a port name stands for, as the owner would recognise it
+// ("/dev/ttyUSB0", "COM1"); empty when there is none.
+std::string DeviceFor(const std::string& port);
+
+// One line on what a port name reaches, for the button's tooltip:
+// "/dev/ttyUSB0: FTDI FT232R USB UART", or that no serial port is behind it.
+std::string DescribePort(const std::string& port, const PortPlaces& places = {});
+
+}  // namespace tavrel

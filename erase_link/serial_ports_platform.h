@@ -1,0 +1,19 @@
+#pragma once
+// Inside erase_link only: what each platform's serial_ports file supplies to
+// the shared port naming rules.
+
+#include <string>
+
+#include "erase_link/serial_ports.h"
+
+namespace tavrel {
+
+// The device comN stands for when TAVREL_COMN does not say: the N-th port
+// found on POSIX (empty when there are fewer), COMN on Windows.
+std::string SystemDeviceFor(int number, const PortPlaces& places);
+
+// Whether two device names name the same device ("COM1" and "com1" do on
+// Windows).
+bool SameDevice(const std::string& a, const std::string& b);
+
+}  // namespace tavrel
