@@ -52,6 +52,15 @@ TEST_F(TForm1Test, ClickOnAPortThatCannotBeOpenedShowsTheOpenErrorEachTime) {
     EXPECT_FALSE(application_.RunInProgress());
 }
 
+TEST_F(TForm1Test, EachButtonsTooltipNamesTheDeviceItsPortReachesNow) {
+    PseudoTerminal far;
+    EXPECT_THAT(form_.Controls[1].tooltip(), ::testing::Not(::testing::HasSubstr(far.Path())));
+    testing::PointPortAt(2, far.Path());
+    EXPECT_THAT(form_.Controls[1].tooltip(), ::testing::StartsWith(far.Path()));
+    EXPECT_THAT(form_.Controls[0].tooltip(), ::testing::Not(::testing::HasSubstr(far.Path())));
+    EXPECT_FALSE(form_.Controls[3].tooltip) << "the memo has no tooltip";
+}
+
 TEST_F(TForm1Test, CancelStopsTheRunReleasesThePortAndTellsTheOwner) {
     PseudoTerminal far;
     testing::PointPortAt(2, far.Path());

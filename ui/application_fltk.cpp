@@ -11,6 +11,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -52,6 +53,36 @@ protected:
     }
 };
 using Button = SolidFocusButton<Fl_Button>;
+
+// A button of the main window whose tooltip tells where its port goes. The
+// texts are looked up again whenever the pointer comes onto any of the
+// buttons, so an adapter plugged in meanwhile shows; all of them at once,
+// since a tooltip already up moves to the next button before that button
+// hears of the pointer.
+class PortButton : public Button {
+public:
+    PortButton(int x, int y, int w, int h, std::function<std::string()> describe)
+        : Button(x, y, w, h), describe_(std::move(describe)) {
+        Refresh();
+    }
+
+protected:
+    int handle(int event) override {
+        if (event == FL_ENTER && parent() != nullptr) {
+            for (int i = 0; i < parent()->children(); ++i) {
+                if (auto* button = dynamic_cast<PortButton*>(parent()->child(i))) button->Refresh();
+            }
+        }
+        return Button::handle(event);
+    }
+
+private:
+    void Refresh() {
+        if (describe_) copy_tooltip(describe_().c_str());
+    }
+
+    std::function<std::string()> describe_;
+};
 
 // The sign beside a box's text: a red disc with a white cross for an error,
 // a yellow triangle for a warning, a blue disc with a question mark.
@@ -210,7 +241,7 @@ void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
     for (Control& control : form->Controls) {
         Fl_Widget* widget = nullptr;
         if (control.kind == ControlKind::Button) {
-            widget = new Button(control.left, control.top, control.width, control.height);
+            widget = new PortButton(control.left, control.top, control.width, control.height, control.tooltip);
             widget->copy_label(control.text.c_str());
             widget->callback(
                 [](Fl_Widget* button, void* data) {

@@ -172,6 +172,36 @@ struct TApplication::Platform {
     HFONT font = nullptr;
     TForm1* mainForm = nullptr;
     Win32ProgressBox* progressBox = nullptr;  // while one is open
+    HWND tooltips = nullptr;
+    std::string tooltipText;  // the text last shown, held while the tooltip shows it
+
+    // Each button's tooltip asks for its text when it is about to show, so it
+    // tells where the port goes right now.
+    void AddTooltip(HWND window, HWND button) {
+        if (tooltips == nullptr) {
+            tooltips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                                       instance, nullptr);
+            SendMessageA(tooltips, TTM_SETMAXTIPWIDTH, 0, 400);
+        }
+        TOOLINFOA tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = window;
+        tool.uId = reinterpret_cast<UINT_PTR>(button);
+        tool.lpszText = LPSTR_TEXTCALLBACKA;
+        SendMessageA(tooltips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+
+    void FillTooltip(NMTTDISPINFOA& request) {
+        const int index = GetDlgCtrlID(reinterpret_cast<HWND>(request.hdr.idFrom)) - kFirstControlId;
+        const auto& controls = mainForm->Controls;
+        tooltipText.clear();
+        if (index >= 0 && static_cast<std::size_t>(index) < controls.size() && controls[index].tooltip) {
+            tooltipText = controls[index].tooltip();
+        }
+        request.lpszText = tooltipText.data();
+    }
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -199,6 +229,12 @@ LRESULT CALLBACK TApplication::Platform::WindowProc(HWND window, UINT message, W
                 return 0;
             }
             break;
+        case WM_NOTIFY:
+            if (application != nullptr && reinterpret_cast<const NMHDR*>(lParam)->code == TTN_GETDISPINFOA) {
+                application->platform_->FillTooltip(*reinterpret_cast<NMTTDISPINFOA*>(lParam));
+                return 0;
+            }
+            break;
         case kWakeMessage:
             return 0;
         case WM_CLOSE:
@@ -220,7 +256,7 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     Title = ApplicationTitleFromPath(ExecutablePath());
     platform_->instance = GetModuleHandleA(nullptr);
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = &Platform::WindowProc;
@@ -258,6 +294,7 @@ void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
                                      control.left, control.top, control.width, control.height, window,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), platform_->instance, nullptr);
         SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(platform_->font), FALSE);
+        if (control.tooltip) platform_->AddTooltip(window, child);
     }
     if (platform_->mainWindow == nullptr) {
         platform_->mainWindow = window;

@@ -1,5 +1,6 @@
 #include "ui/main_form.h"
 
+#include "erase_link/serial_ports.h"
 #include "ui/application.h"
 #include "ui/wipe_run.h"
 
@@ -17,10 +18,13 @@ static const char* const kInstructions =
 
 TForm1::TForm1(TApplication& application) : application_(application) {
     Controls = {
-        {"Button1", ControlKind::Button, 8, 112, 225, 25, "Erase Port 0 of HP49 on com1", [this] { Button1Click(); }},
-        {"Button2", ControlKind::Button, 8, 144, 225, 25, "Erase Port 0 of HP49 on com2", [this] { Button2Click(); }},
-        {"Button3", ControlKind::Button, 8, 176, 225, 25, "Erase Port 0 of HP49 on com3", [this] { Button3Click(); }},
-        {"Memo1", ControlKind::Memo, 8, 8, 225, 97, kInstructions, nullptr},
+        {"Button1", ControlKind::Button, 8, 112, 225, 25, "Erase Port 0 of HP49 on com1", [this] { Button1Click(); },
+         [] { return DescribePort("com1"); }},
+        {"Button2", ControlKind::Button, 8, 144, 225, 25, "Erase Port 0 of HP49 on com2", [this] { Button2Click(); },
+         [] { return DescribePort("com2"); }},
+        {"Button3", ControlKind::Button, 8, 176, 225, 25, "Erase Port 0 of HP49 on com3", [this] { Button3Click(); },
+         [] { return DescribePort("com3"); }},
+        {"Memo1", ControlKind::Memo, 8, 8, 225, 97, kInstructions, nullptr, nullptr},
     };
 }
 

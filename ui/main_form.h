@@ -18,6 +18,9 @@ struct Control {
     int left, top, width, height;  // within the client area
     std::string text;
     std::function<void()> onClick;  // buttons only
+    // What a pointer resting on the control is told, looked up each time it
+    // is shown: where the button's port goes right now. Buttons only.
+    std::function<std::string()> tooltip;
 };
 
 // The main window: instructions and one button per serial port.

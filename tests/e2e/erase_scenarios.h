@@ -240,6 +240,8 @@ TYPED_TEST_P(EraseEndToEnd, UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGo
         ASSERT_TRUE(box) << "no error box on attempt " << attempt;
         const auto geometry = Geometry(*box), main = Geometry(this->window_);
         EXPECT_NEAR(geometry.at("X") + geometry.at("WIDTH") / 2, main.at("X") + main.at("WIDTH") / 2, 2);
+        // Under the first line, the explanation: why, and what to do.
+        EXPECT_GE(geometry.at("HEIGHT"), TypeParam::kExplainedErrorBoxHeight) << "the error box carries no explanation";
         PressKey(*box, "Return");
         ASSERT_TRUE(WaitForNoWindow("tavrel", 5s));
     }

@@ -7,6 +7,9 @@ namespace {
 struct LinuxProgram {
     // No window manager runs: the X window is exactly the client area.
     static constexpr int kClientX = 0, kClientY = 0;
+    // An error box with one line of text is 91 px high; with the
+    // explanation under it, several lines more.
+    static constexpr int kExplainedErrorBoxHeight = 130;
     static constexpr int kWindowWidth = 242, kWindowHeight = 209;
 
     static std::unique_ptr<ChildProcess> Start(const std::string ports[3]) {

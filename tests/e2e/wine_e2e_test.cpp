@@ -20,6 +20,9 @@ std::string FromEnvironment(const char* name) {
 struct WindowsProgram {
     // With unmanaged windows the X window is the whole 250 x 236 frame.
     static constexpr int kClientX = 4, kClientY = 23;
+    // An error box with one line of text is 91 px high; with the
+    // explanation under it, several lines more.
+    static constexpr int kExplainedErrorBoxHeight = 130;
     static constexpr int kWindowWidth = 250, kWindowHeight = 236;
 
     static std::unique_ptr<ChildProcess> Start(const std::string ports[3]) {
