@@ -8,6 +8,8 @@
 
 namespace tavrel {
 
+class StopSignal;
+
 // One open serial port, set to the calculator's Terminal mode line settings:
 // 9600 baud, 8 data bits, no parity, one stop bit, no flow control, DTR and RTS
 // raised. Write-only: nothing is ever read back from the calculator.
@@ -25,14 +27,19 @@ public:
     // Opens the port the owner chose ("com1", "com2" or "com3") for exclusive
     // use and configures it. Throws Exception "Error: Can not open <port>" or
     // "Error: Can not configure <port>", with the cause and the next step
-    // beside it; on either, nothing stays held. The port name is resolved
-    // now (see ChoosePort); OpenFrom says where POSIX finds its ports.
-    static std::unique_ptr<SerialLine> Open(const std::string& port);
-    static std::unique_ptr<SerialLine> OpenFrom(const std::string& port, const PortPlaces& places);
+    // beside it; on either, nothing stays held. A port that any other program
+    // has open, or that is marked for one user alone, is in use. The port
+    // name is resolved now (see ChoosePort); OpenFrom says where POSIX finds
+    // its ports. A stop requested on `stop` ends a send at once.
+    static std::unique_ptr<SerialLine> Open(const std::string& port, const StopSignal* stop = nullptr);
+    static std::unique_ptr<SerialLine> OpenFrom(const std::string& port, const PortPlaces& places,
+                                                const StopSignal* stop = nullptr);
 
     // Hands every byte to the port in one go and returns once they have left
-    // the driver. Throws Exception "Error: Can not write to <port>" when the
-    // system reports that they did not go out.
+    // the driver, or as soon as a stop is requested. Throws Exception "Error:
+    // Can not write to <port>" when the system reports that they did not go
+    // out, or when the line stops taking them: a send gets the bytes' time on
+    // the wire and a second more.
     virtual void Send(const ByteString& bytes) = 0;
 
     // Releases the port. Harmless when it is already released.

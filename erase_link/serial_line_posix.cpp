@@ -2,16 +2,20 @@
 #include "erase_link/serial_line.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 
 #include "erase_link/port_error.h"
 #include "erase_link/port_inquiry_posix.h"
+#include "erase_link/stop_signal.h"
 
 namespace tavrel {
 namespace {
@@ -77,6 +81,19 @@ bool SettingsTook(const termios& wanted, const termios& actual) {
            (actual.c_lflag & lflags) == (wanted.c_lflag & lflags);
 }
 
+using Clock = std::chrono::steady_clock;
+
+// At 9600 baud a byte with its start and stop bits takes 10/9600 s on the wire.
+constexpr auto kByteOnTheWire = std::chrono::microseconds(1042);
+// A send that has not gone out a second after its bytes' time on the wire
+// never will: the line has stopped taking data.
+constexpr auto kSendMargin = std::chrono::seconds(1);
+
+int MillisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(left, 0));
+}
+
 int RetryOnInterrupt(int (*call)(int), int fd) {
     int result;
     do {
@@ -90,10 +107,11 @@ public:
     std::string name;
     PortChoice choice;
     int fd = -1;
+    const StopSignal* stop = nullptr;
     bool madeExclusive = false;
 
-    PosixSerialLine(std::string port_name, PortChoice chosen, int descriptor)
-        : name(std::move(port_name)), choice(std::move(chosen)), fd(descriptor) {}
+    PosixSerialLine(std::string port_name, PortChoice chosen, int descriptor, const StopSignal* stopSignal)
+        : name(std::move(port_name)), choice(std::move(chosen)), fd(descriptor), stop(stopSignal) {}
     ~PosixSerialLine() override { Close(); }
 
     void Close() override {
@@ -112,16 +130,29 @@ public:
     }
     [[noreturn]] void Fail(PortStep step) const { Fail(step, ErrnoReason(errno)); }
 
+    [[noreturn]] void FailInUse(const PortPlaces& places, SystemError reason) const {
+        FailToOpen(PortTrouble::InUse, FactsAbout(name, choice, std::move(reason)), places);
+    }
+
+    // Ours alone, or not at all: a port that another program marked for
+    // itself, locked, or simply has open would mix its bytes with ours.
     void TakeExclusively(const PortPlaces& places) {
+        int markedExclusive = 0;
+        if (ioctl(fd, TIOCGEXCL, &markedExclusive) == 0 && markedExclusive != 0) {
+            FailInUse(places, {EBUSY, "the port is marked for another program's use alone"});
+        }
         // flock holds against root and every program that honours it;
         // TIOCEXCL turns away other users' opens even when they do not.
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int code = errno;
             FailToOpen(TroubleFromOpenError(code), FactsAbout(name, choice, ErrnoReason(code)), places);
         }
+        if (!FindPortHolder(choice.device).empty()) FailInUse(places, {EBUSY, "another program has the port open"});
         madeExclusive = ioctl(fd, TIOCEXCL) == 0;
     }
 
+    // The descriptor stays non-blocking: every wait on the line is a poll
+    // that a stop request or the send's deadline can end.
     void Configure() const {
         termios wanted{};
         if (tcgetattr(fd, &wanted) != 0) Fail(PortStep::Configure);
@@ -129,8 +160,6 @@ public:
         termios actual{};
         if (tcsetattr(fd, TCSANOW, &wanted) != 0 || tcgetattr(fd, &actual) != 0) Fail(PortStep::Configure);
         if (!SettingsTook(wanted, actual)) Fail(PortStep::Configure, {0, "the driver did not keep the settings"});
-        const int flags = fcntl(fd, F_GETFL);
-        if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(PortStep::Configure);
         RaiseDtrAndRts();
     }
 
@@ -142,25 +171,68 @@ public:
 
     void Send(const ByteString& bytes) override {
         if (fd < 0) Fail(PortStep::Write, {0, "the port is closed"});
+        const Clock::time_point deadline =
+            Clock::now() + kByteOnTheWire * static_cast<long long>(bytes.size()) + kSendMargin;
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-            if (written < 0 && errno == EINTR) continue;
-            if (written < 0) Fail(PortStep::Write);
-            if (written == 0) Fail(PortStep::Write, {0, "the driver took nothing"});
-            done += static_cast<std::size_t>(written);
+            if (written > 0) {
+                done += static_cast<std::size_t>(written);
+            } else if (written < 0 && errno == EINTR) {
+                continue;
+            } else if (written < 0 && errno == EAGAIN) {
+                if (!WaitUntilWritable(deadline)) return;
+            } else if (written < 0) {
+                Fail(PortStep::Write);
+            } else {
+                Fail(PortStep::Write, {0, "the driver took nothing"});
+            }
         }
-        // Wait until the bytes have left the driver, so the pause that follows
-        // is a pause on the wire.
+        if (!DrainBy(deadline)) return;
+        // What is left is in the UART's own buffer, a few bytes at most, so
+        // the pause that follows is a pause on the wire.
         if (RetryOnInterrupt(tcdrain, fd) != 0) Fail(PortStep::Write);
+    }
+
+private:
+    bool StopRequested() const { return stop != nullptr && stop->Requested(); }
+
+    // Waits for the event on the line, a stop or the deadline, whichever
+    // comes first. False when the run is to stop.
+    bool WaitFor(short event, Clock::time_point deadline, int atMostMs) const {
+        pollfd waits[2] = {{event != 0 ? fd : -1, event, 0},
+                           {stop != nullptr ? static_cast<int>(stop->Waitable()) : -1, POLLIN, 0}};
+        const int ready = poll(waits, 2, std::min(MillisecondsUntil(deadline), atMostMs));
+        if (ready < 0 && errno != EINTR) Fail(PortStep::Write);
+        if (StopRequested()) return false;
+        if (ready <= 0 && Clock::now() >= deadline) Fail(PortStep::Write, {0, "the line stopped taking data"});
+        return true;
+    }
+
+    bool WaitUntilWritable(Clock::time_point deadline) const { return WaitFor(POLLOUT, deadline, 1000); }
+
+    // Until the driver's queue is empty; it is the line, not this program,
+    // that empties it, so it is looked at again as its bytes should be gone.
+    bool DrainBy(Clock::time_point deadline) const {
+        for (;;) {
+            int queued = 0;
+            if (ioctl(fd, TIOCOUTQ, &queued) != 0) Fail(PortStep::Write);
+            if (queued <= 0) return !StopRequested();
+            const auto expected = std::chrono::ceil<std::chrono::milliseconds>(kByteOnTheWire * queued);
+            if (!WaitFor(0, deadline, static_cast<int>(std::max<long long>(expected.count(), 1)))) return false;
+            if (Clock::now() >= deadline) Fail(PortStep::Write, {0, "the line stopped taking data"});
+        }
     }
 };
 
 }  // namespace
 
-std::unique_ptr<SerialLine> SerialLine::Open(const std::string& port) { return OpenFrom(port, PortPlaces{}); }
+std::unique_ptr<SerialLine> SerialLine::Open(const std::string& port, const StopSignal* stop) {
+    return OpenFrom(port, PortPlaces{}, stop);
+}
 
-std::unique_ptr<SerialLine> SerialLine::OpenFrom(const std::string& port, const PortPlaces& places) {
+std::unique_ptr<SerialLine> SerialLine::OpenFrom(const std::string& port, const PortPlaces& places,
+                                                 const StopSignal* stop) {
     const PortChoice choice = ChoosePort(port, places);
     if (choice.device.empty()) FailToOpen(PortTrouble::NoDevice, FactsAbout(port, choice, {}), places);
     // Non-blocking, so that the open does not wait for a carrier that a
@@ -170,7 +242,9 @@ std::unique_ptr<SerialLine> SerialLine::OpenFrom(const std::string& port, const 
         const int code = errno;
         FailToOpen(TroubleFromOpenError(code), FactsAbout(port, choice, ErrnoReason(code)), places);
     }
-    auto opened = std::make_unique<PosixSerialLine>(port, choice, fd);
+    auto opened = std::make_unique<PosixSerialLine>(port, choice, fd, stop);
+    // Something that is no terminal at all is no serial port, whoever else has it open.
+    if (!isatty(fd)) opened->Fail(PortStep::Configure);
     opened->TakeExclusively(places);
     opened->Configure();
     return opened;

@@ -2,7 +2,11 @@
 // record demands.
 #include "erase_link/serial_line.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "erase_link/port_error.h"
+#include "erase_link/stop_signal.h"
 #include "erase_link/terminal_mode_dcb.h"
 
 namespace tavrel {
@@ -50,20 +54,57 @@ std::string PathToOpen(const std::string& port, const PortChoice& choice) {
     return choice.device.compare(0, prefix.size(), prefix) == 0 ? choice.device : prefix + choice.device;
 }
 
+// A send that has not gone out a second after its bytes' time on the wire
+// (10/9600 s a byte, taken as 2 ms) never will: the line has stopped.
+constexpr DWORD kWriteMsPerByte = 2;
+constexpr DWORD kSendMarginMs = 1000;
+
+// Two copies of this program on one port would interleave their bytes, and a
+// driver may not refuse the second open (Wine's does not): each port is
+// claimed by name for as long as it is open.
+class PortClaim {
+public:
+    explicit PortClaim(const std::string& device) {
+        std::string port = device.substr(device.rfind('\\') + 1);  // "COM7" also as "\\.\COM7", in any case
+        std::transform(port.begin(), port.end(), port.begin(), [](unsigned char c) { return std::toupper(c); });
+        mutex_ = CreateMutexA(nullptr, FALSE, ("Local\\Tavrel.port." + port).c_str());
+        // An abandoned claim (a copy that crashed) is ours to take over.
+        const DWORD taken = mutex_ != nullptr ? WaitForSingleObject(mutex_, 0) : WAIT_FAILED;
+        owned_ = taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED;
+    }
+    ~PortClaim() {
+        if (owned_) ReleaseMutex(mutex_);
+        if (mutex_ != nullptr) CloseHandle(mutex_);
+    }
+    PortClaim(const PortClaim&) = delete;
+    PortClaim& operator=(const PortClaim&) = delete;
+
+    bool Owned() const { return owned_; }
+
+private:
+    HANDLE mutex_ = nullptr;
+    bool owned_ = false;
+};
+
 class Win32SerialLine final : public SerialLine {
 public:
     std::string name;
     PortChoice choice;
+    std::unique_ptr<PortClaim> claim;
     HANDLE handle;
+    const StopSignal* stop;
 
-    Win32SerialLine(std::string port_name, PortChoice chosen, HANDLE opened)
-        : name(std::move(port_name)), choice(std::move(chosen)), handle(opened) {}
+    Win32SerialLine(std::string port_name, PortChoice chosen, std::unique_ptr<PortClaim> claimed, HANDLE opened,
+                    const StopSignal* stopSignal)
+        : name(std::move(port_name)), choice(std::move(chosen)), claim(std::move(claimed)), handle(opened),
+          stop(stopSignal) {}
     ~Win32SerialLine() override { Close(); }
 
     void Close() override {
         if (handle == INVALID_HANDLE_VALUE) return;
         CloseHandle(handle);
         handle = INVALID_HANDLE_VALUE;
+        claim.reset();
     }
 
     void Configure() const {
@@ -72,6 +113,17 @@ public:
         if (!GetCommState(handle, &current)) current = FallbackDcb();
         DCB wanted = TerminalModeDcb(current);
         if (!SetCommState(handle, &wanted)) Fail(PortStep::Configure);
+        BoundWrites();
+    }
+
+    // Only the write time-outs: a write ends after its bytes' time on the
+    // wire and the margin, whatever the line does.
+    void BoundWrites() const {
+        COMMTIMEOUTS timeouts{};
+        GetCommTimeouts(handle, &timeouts);
+        timeouts.WriteTotalTimeoutMultiplier = kWriteMsPerByte;
+        timeouts.WriteTotalTimeoutConstant = kSendMarginMs;
+        if (!SetCommTimeouts(handle, &timeouts)) Fail(PortStep::Configure);
     }
 
     [[noreturn]] void Fail(PortStep step) const {
@@ -79,29 +131,60 @@ public:
     }
 
     void Send(const ByteString& bytes) override {
-        if (handle == INVALID_HANDLE_VALUE) {
-            throw PortError(PortStep::Write, PortTrouble::Refused, FactsAbout(name, choice, {0, "the port is closed"}));
-        }
+        if (handle == INVALID_HANDLE_VALUE) FailBecause({0, "the port is closed"});
+        const ULONGLONG deadline = GetTickCount64() + kWriteMsPerByte * bytes.size() + kSendMarginMs;
         DWORD written = 0;
         if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
             Fail(PortStep::Write);
         }
-        if (written != bytes.size()) {
-            throw PortError(PortStep::Write, PortTrouble::Refused,
-                            FactsAbout(name, choice, {0, "the driver took only part of the bytes"}));
-        }
-        // Wait until the bytes have left the driver, so the pause that follows
-        // is a pause on the wire, with a USB adapter's buffer too.
+        if (written != bytes.size()) FailBecause({0, "the line stopped taking data"});
+        if (!DrainBy(deadline)) return;
+        // What is left is in the UART's own buffer, a few bytes at most, so
+        // the pause that follows is a pause on the wire.
         if (!FlushFileBuffers(handle)) Fail(PortStep::Write);
+    }
+
+private:
+    [[noreturn]] void FailBecause(SystemError reason) const {
+        throw PortError(PortStep::Write, PortTrouble::Refused, FactsAbout(name, choice, std::move(reason)));
+    }
+
+    // Until the driver's queue is empty, looked at again as its bytes should
+    // be gone; a stop ends the wait at once. False when the run is to stop.
+    bool DrainBy(ULONGLONG deadline) const {
+        const HANDLE stopped = stop != nullptr ? reinterpret_cast<HANDLE>(stop->Waitable()) : nullptr;
+        for (;;) {
+            DWORD errors = 0;
+            COMSTAT status{};
+            if (!ClearCommError(handle, &errors, &status)) Fail(PortStep::Write);
+            if (status.cbOutQue == 0) return stop == nullptr || !stop->Requested();
+            const ULONGLONG now = GetTickCount64();
+            if (now >= deadline) FailBecause({0, "the line stopped taking data"});
+            const DWORD wait = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, status.cbOutQue + 1));
+            if (stopped == nullptr) {
+                Sleep(wait);
+            } else if (WaitForSingleObject(stopped, wait) == WAIT_OBJECT_0) {
+                return false;
+            }
+        }
     }
 };
 
 }  // namespace
 
-std::unique_ptr<SerialLine> SerialLine::Open(const std::string& port) { return OpenFrom(port, PortPlaces{}); }
+std::unique_ptr<SerialLine> SerialLine::Open(const std::string& port, const StopSignal* stop) {
+    return OpenFrom(port, PortPlaces{}, stop);
+}
 
-std::unique_ptr<SerialLine> SerialLine::OpenFrom(const std::string& port, const PortPlaces& places) {
+std::unique_ptr<SerialLine> SerialLine::OpenFrom(const std::string& port, const PortPlaces& places,
+                                                 const StopSignal* stop) {
     const PortChoice choice = ChoosePort(port, places);
+    auto claim = std::make_unique<PortClaim>(choice.device);
+    if (!choice.device.empty() && !claim->Owned()) {
+        PortFacts facts = FactsAbout(port, choice, {ERROR_ACCESS_DENIED, "another copy of this program has the port open"});
+        facts.holder = "another copy of Tavrel";
+        throw PortError(PortStep::Open, PortTrouble::InUse, facts);
+    }
     // No sharing: the port is ours alone until it is closed.
     const HANDLE handle = choice.device.empty() ? INVALID_HANDLE_VALUE
                                                 : CreateFileA(PathToOpen(port, choice).c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -112,7 +195,7 @@ std::unique_ptr<SerialLine> SerialLine::OpenFrom(const std::string& port, const 
         if (trouble == PortTrouble::NoDevice) facts.portsPresent = FindSerialPorts(places);
         throw PortError(PortStep::Open, trouble, facts);
     }
-    auto opened = std::make_unique<Win32SerialLine>(port, choice, handle);
+    auto opened = std::make_unique<Win32SerialLine>(port, choice, std::move(claim), handle, stop);
     opened->Configure();
     return opened;
 }

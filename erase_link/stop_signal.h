@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 namespace tavrel {
@@ -24,6 +25,11 @@ public:
     // system allows. Returns true when the whole pause passed and no stop was
     // requested, false as soon as a stop is requested.
     bool PauseAtLeast(std::chrono::milliseconds duration);
+
+    // For a platform's own waits beside a stop: a descriptor that turns
+    // readable (POSIX) or an event that is set (Windows) once a stop has been
+    // requested.
+    std::intptr_t Waitable() const;
 
 private:
     struct State;

@@ -1,11 +1,14 @@
 #include "erase_link/stop_signal.h"
 
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 
 namespace tavrel {
 namespace {
@@ -39,6 +42,21 @@ struct StopSignal::State {
     std::mutex mutex;
     std::condition_variable woken;
     std::atomic<bool> requested{false};
+    // Written once on request and never drained, so it stays readable.
+    int pipe[2] = {-1, -1};
+
+    State() {
+        if (pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+            throw std::system_error(errno, std::generic_category(), "Error: Can not prepare the run");
+        }
+    }
+    ~State() {
+        for (const int fd : pipe) {
+            if (fd >= 0) close(fd);
+        }
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 };
 
 StopSignal::StopSignal() : state_(std::make_unique<State>()) {}
@@ -47,12 +65,16 @@ StopSignal::~StopSignal() = default;
 void StopSignal::Request() {
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
-        state_->requested = true;
+        if (state_->requested.exchange(true)) return;
     }
     state_->woken.notify_all();
+    const char wake = 1;
+    [[maybe_unused]] const ssize_t ignored = write(state_->pipe[1], &wake, 1);
 }
 
 bool StopSignal::Requested() const { return state_->requested; }
+
+std::intptr_t StopSignal::Waitable() const { return state_->pipe[0]; }
 
 bool StopSignal::PauseAtLeast(std::chrono::milliseconds duration) {
     const Clock::time_point deadline = Clock::now() + duration;

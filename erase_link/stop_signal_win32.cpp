@@ -37,6 +37,8 @@ StopSignal::~StopSignal() = default;
 
 void StopSignal::Request() { SetEvent(state_->event); }
 
+std::intptr_t StopSignal::Waitable() const { return reinterpret_cast<std::intptr_t>(state_->event); }
+
 bool StopSignal::Requested() const { return WaitForSingleObject(state_->event, 0) == WAIT_OBJECT_0; }
 
 bool StopSignal::PauseAtLeast(std::chrono::milliseconds duration) {

@@ -29,7 +29,8 @@ private:
 WipeSeams RealWipeSeams(StopSignal& stop,
                         std::function<void(const std::string& text, const std::string& caption)> showNotice,
                         std::function<void(const WipeProgress&)> progress) {
-    return WipeSeams{&SerialLine::Open, [&stop](std::chrono::milliseconds d) { return stop.PauseAtLeast(d); },
+    return WipeSeams{[&stop](const std::string& port) { return SerialLine::Open(port, &stop); },
+                     [&stop](std::chrono::milliseconds d) { return stop.PauseAtLeast(d); },
                      std::move(showNotice), std::move(progress)};
 }
 

@@ -2,6 +2,8 @@
 // A pseudo-terminal standing in for the calculator's end of the cable. The
 // test holds the master; the code under test opens the slave by its path.
 // A reader thread takes every byte that arrives, with its arrival time.
+// The test keeps no descriptor of the slave open: the program under test
+// would rightly take that for another program holding its port.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -42,12 +44,10 @@ public:
         tcgetattr(slave_, &raw);
         cfmakeraw(&raw);
         tcsetattr(slave_, TCSANOW, &raw);
+        close(slave_);
         reader_ = std::thread([this] { ReadUntilStopped(); });
     }
-    ~PseudoTerminal() {
-        CloseMaster();
-        close(slave_);
-    }
+    ~PseudoTerminal() { CloseMaster(); }
     PseudoTerminal(const PseudoTerminal&) = delete;
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
@@ -56,14 +56,17 @@ public:
     // The settings the code under test gave the line, as the far end sees them.
     termios Settings() const {
         termios t{};
-        tcgetattr(slave_, &t);
+        const Slave slave(path_);
+        tcgetattr(slave.fd, &t);
         return t;
     }
 
-    // Whether the tty turns away opens by anyone but root (TIOCEXCL).
+    // Whether the tty turns away opens by anyone but root (TIOCEXCL). Only
+    // root may look while the flag is set: the tests run as root.
     bool IsExclusive() const {
         int exclusive = 0;
-        ioctl(slave_, TIOCGEXCL, &exclusive);
+        const Slave slave(path_);
+        ioctl(slave.fd, TIOCGEXCL, &exclusive);
         return exclusive != 0;
     }
 
@@ -87,10 +90,26 @@ public:
     }
 
 private:
+    // The slave opened for a moment, to look at it.
+    struct Slave {
+        explicit Slave(const std::string& path) : fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {}
+        ~Slave() {
+            if (fd >= 0) close(fd);
+        }
+        Slave(const Slave&) = delete;
+        Slave& operator=(const Slave&) = delete;
+        int fd;
+    };
+
     void ReadUntilStopped() {
         while (!stop_) {
             pollfd p{master_, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
+            if (poll(&p, 1, 20) <= 0) continue;
+            if (!(p.revents & POLLIN)) {
+                // Hung up: nobody has the slave open now.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
             std::uint8_t buffer[256];
             const ssize_t n = read(master_, buffer, sizeof buffer);
             const auto now = std::chrono::steady_clock::now();
