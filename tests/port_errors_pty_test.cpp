@@ -17,6 +17,7 @@
 #include "erase_link/exception.h"
 #include "erase_link/port_inquiry_posix.h"
 #include "erase_link/serial_line.h"
+#include "support/port_holder.h"
 #include "support/pseudo_terminal.h"
 #include "support/sysfs_tree.h"
 #include "support/test_ports.h"
@@ -156,47 +157,12 @@ TEST_F(PortErrorsTest, ADeviceThisUserMayNotOpenNamesItsGroupAndTheCommand) {
     EXPECT_THAT(seen, HasSubstr("(System: Permission denied, error 13.)"));
 }
 
-// Another process flocks the port and waits until the test lets it go.
-class Holder {
-public:
-    explicit Holder(const std::string& device, bool lock) {
-        int ready[2];
-        if (pipe(ready) != 0 || pipe(release_) != 0) throw std::runtime_error("pipe failed");
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_NAME, "tavrel-holder");
-            const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-            const char ok = fd >= 0 && (!lock || flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'y' : 'n';
-            (void)!write(ready[1], &ok, 1);
-            close(release_[1]);
-            char ignored;
-            (void)!read(release_[0], &ignored, 1);  // until the test closes its end
-            _exit(0);
-        }
-        close(ready[1]);
-        close(release_[0]);
-        char ok = 'n';
-        (void)!read(ready[0], &ok, 1);
-        close(ready[0]);
-        holding_ = ok == 'y';
-    }
-    ~Holder() {
-        close(release_[1]);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool Holding() const { return holding_; }
-    pid_t Pid() const { return pid_; }
-
-private:
-    int release_[2] = {-1, -1};
-    pid_t pid_ = -1;
-    bool holding_ = false;
-};
+using testing::PortHolder;
 
 TEST_F(PortErrorsTest, APortAnotherProgramHoldsNamesThatProgram) {
     testing::PseudoTerminal far;
     PointPortAt(3, far.Path());
-    const Holder holder(far.Path(), true);
+    const PortHolder holder(far.Path(), PortHolder::Way::Flock);
     ASSERT_TRUE(holder.Holding());
 
     const Failure failure = OpenFailure("com3");
@@ -213,7 +179,7 @@ TEST_F(PortErrorsTest, AHolderWithoutALockIsFoundByItsOpenFilesButThisProcessNev
     ASSERT_GE(ours.fd, 0);
     EXPECT_EQ(FindPortHolder(far.Path()), "") << "our own descriptor is no holder";
     {
-        const Holder holder(far.Path(), false);
+        const PortHolder holder(far.Path(), PortHolder::Way::Plain);
         ASSERT_TRUE(holder.Holding());
         EXPECT_EQ(FindPortHolder(far.Path()), "tavrel-holder (process " + std::to_string(holder.Pid()) + ")");
     }

@@ -1,13 +1,17 @@
 // The termios line against pseudo-terminals. A pty shows the settings and the
 // bytes; it cannot show baud pacing or modem lines, so nothing here claims to.
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "erase_link/exception.h"
 #include "erase_link/serial_line.h"
+#include "erase_link/stop_signal.h"
+#include "support/port_holder.h"
 #include "support/pseudo_terminal.h"
 #include "support/test_ports.h"
 
@@ -96,6 +100,72 @@ TEST_F(SerialLineTest, PortInUseCannotBeOpenedUntilClosed) {
     first->Close();
     EXPECT_FALSE(far.IsExclusive()) << "the port must not stay locked after close";
     EXPECT_EQ(ErrorFrom("com3"), "no error");
+}
+
+TEST_F(SerialLineTest, APortAnotherProgramHoldsInAnyWayIsRefusedAndLeftAsItsHolderHasIt) {
+    using testing::PortHolder;
+    const struct {
+        PortHolder::Way way;
+        const char* what;
+        bool exclusive;  // as the holder left the port
+    } cases[] = {
+        {PortHolder::Way::Flock, "flock", false},
+        {PortHolder::Way::Exclusive, "TIOCEXCL, and we are root", true},
+        {PortHolder::Way::Plain, "a plain open", false},
+    };
+    for (const auto& c : cases) {
+        PseudoTerminal far;
+        PointPortAt(1, far.Path());
+        PortHolder holder(far.Path(), c.way);
+        ASSERT_TRUE(holder.Holding()) << c.what;
+        try {
+            SerialLine::Open("com1");
+            ADD_FAILURE() << "opened a port held with " << c.what;
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "Error: Can not open com1") << c.what;
+            EXPECT_THAT(e.Explanation(), ::testing::HasSubstr("is in use by " + holder.Name())) << c.what;
+        }
+        EXPECT_EQ(far.IsExclusive(), c.exclusive) << "the holder's flag was changed; held with " << c.what;
+        holder.WriteThroughItsDescriptor('H');
+        const auto arrivals = far.WaitForBytes(1, 5s);
+        ASSERT_EQ(arrivals.size(), 1u) << "the holder's descriptor no longer works; held with " << c.what;
+        EXPECT_EQ(arrivals[0].byte, 'H');
+    }
+}
+
+TEST_F(SerialLineTest, ALineThatStopsTakingDataEndsTheSendWithAWriteErrorAfterItsBound) {
+    PseudoTerminal far;
+    PointPortAt(1, far.Path());
+    const auto line = SerialLine::Open("com1");
+    line->Send(ByteString{'P'});
+    far.StopOutput();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        line->Send(ByteString(27, 'x'));
+        FAIL() << "a stalled send returned";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Error: Can not write to com1");
+        EXPECT_THAT(e.Explanation(), ::testing::HasSubstr("the line stopped taking data"));
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 1s) << "the bound is the wire time and a second";
+    line->Close();
+    EXPECT_FALSE(far.IsExclusive());
+}
+
+TEST_F(SerialLineTest, AStopEndsASendTheLineIsNotTaking) {
+    PseudoTerminal far;
+    PointPortAt(1, far.Path());
+    StopSignal stop;
+    const auto line = SerialLine::Open("com1", &stop);
+    far.StopOutput();
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(100ms);
+        stop.Request();
+    });
+    // Ended by the stop, well before its bound, so without the write error.
+    EXPECT_NO_THROW(line->Send(ByteString{'x'}));
+    stopper.join();
+    EXPECT_TRUE(far.Arrivals().empty());
 }
 
 TEST_F(SerialLineTest, FailuresNameThePortAsChosenAndHoldNothing) {

@@ -107,6 +107,28 @@ TEST_F(WipeOnPtyTest, CableCutMidRunStopsWithWriteErrorAndNoNotice) {
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore - 1) << "the port must be released (only the cut master is gone)";
 }
 
+TEST_F(WipeOnPtyTest, ALineThatStopsTakingDataEndsTheRunWithAWriteErrorAndThePortFree) {
+    PseudoTerminal far;
+    PointPortAt(1, far.Path());
+    const int descriptorsBefore = OpenDescriptorCount();
+    WipeSeams seams = TimedSeams();
+    int pauses = 0;
+    seams.pause = [&](std::chrono::milliseconds) {
+        if (++pauses == 3) far.StopOutput();
+        return true;
+    };
+    try {
+        WipeUserBank("com1", seams);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Error: Can not write to com1");
+    }
+    EXPECT_EQ(sends_.size(), 3u) << "nothing is sent after the stalled send";
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_FALSE(far.IsExclusive());
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore + 1) << "only the test's own stopping descriptor is left";
+}
+
 TEST_F(WipeOnPtyTest, MissingDeviceFailsBeforeAnyPause) {
     WipeSeams seams = TimedSeams();
     int pauses = 0;

@@ -47,7 +47,10 @@ public:
         close(slave_);
         reader_ = std::thread([this] { ReadUntilStopped(); });
     }
-    ~PseudoTerminal() { CloseMaster(); }
+    ~PseudoTerminal() {
+        if (stopper_ >= 0) close(stopper_);
+        CloseMaster();
+    }
     PseudoTerminal(const PseudoTerminal&) = delete;
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
@@ -68,6 +71,14 @@ public:
         const Slave slave(path_);
         ioctl(slave.fd, TIOCGEXCL, &exclusive);
         return exclusive != 0;
+    }
+
+    // Stops the line's output, as a wedged adapter would: writes to it then
+    // block or are refused for want of room. Done through a descriptor of the
+    // test's own, opened after the code under test opened the port.
+    void StopOutput() {
+        stopper_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (stopper_ < 0 || tcflow(stopper_, TCOOFF) != 0) throw std::runtime_error("cannot stop the output");
     }
 
     // Cuts the cable: the slave side then fails every write with EIO.
@@ -122,6 +133,7 @@ private:
 
     int master_ = -1;
     int slave_ = -1;
+    int stopper_ = -1;
     std::string path_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
