@@ -21,7 +21,7 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 "$linux/bench/schedule_bench" --wine "$windows/bench/schedule_probe.exe" "$runs"
 
 echo "== Main window repaint after being uncovered during a run (Linux build, Xvfb)"
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" "$linux/bench/repaint_bench" "$linux/ui/tavrel" 2
+xvfb-run --auto-servernum --server-args="-noreset -screen 0 1280x1024x24" "$linux/bench/repaint_bench" "$linux/ui/tavrel" 2
 
 echo "== Start-up (Linux build, Xvfb)"
 bench/startup_bench.sh 5

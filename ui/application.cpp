@@ -31,8 +31,18 @@ void TApplication::HandleEvent(const std::function<void()>& handler) {
     }
 }
 
+void TApplication::EndForSignal(int signalNumber) {
+    exitStatus_ = 128 + signalNumber;
+    if (!RunInProgress()) {
+        CloseMainWindow();
+        return;
+    }
+    closeRequested_ = true;
+    Wake();
+}
+
 void TApplication::RequestClose() {
-    if (!runInProgress_) {
+    if (!RunInProgress()) {
         CloseMainWindow();
         return;
     }

@@ -83,22 +83,35 @@ public:
     virtual void Wake();
 
     // A run marks itself here, so that nothing starts a second one and a
-    // request to close the main window meanwhile is asked about first.
-    bool RunInProgress() const { return runInProgress_; }
-    void SetRunInProgress(bool running) { runInProgress_ = running; }
+    // request to close the main window meanwhile is asked about first. It
+    // leaves a way to stop it and wait until its port is released, for an
+    // end that cannot wait for the window's loop (the display lost).
+    bool RunInProgress() const { return static_cast<bool>(stopActiveRun_); }
+    void SetActiveRun(std::function<void()> stopAndWait) { stopActiveRun_ = std::move(stopAndWait); }
+    void StopActiveRun() {
+        if (stopActiveRun_) stopActiveRun_();
+    }
     // Closing the main window: at once when no run is in progress; during one
     // only if the owner confirms, and then after the run has been stopped.
     void RequestClose();
     bool CloseRequested() const { return closeRequested_; }
     void CloseMainWindow();
 
+    // A signal to end (SIGTERM, SIGINT, SIGHUP): a run in progress is stopped
+    // as by Cancel, its port released, every box closed, and the program
+    // ends with status 128 + the signal's number.
+    void EndForSignal(int signalNumber);
+    bool Ending() const { return exitStatus_ != 0; }
+    int ExitStatus() const { return exitStatus_; }
+
     std::string Title;
 
 private:
     struct Platform;
     std::unique_ptr<Platform> platform_;
-    bool runInProgress_ = false;
+    std::function<void()> stopActiveRun_;
     bool closeRequested_ = false;
+    int exitStatus_ = 0;
 };
 
 }  // namespace tavrel

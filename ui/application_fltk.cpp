@@ -9,6 +9,10 @@
 #include <FL/Fl_Progress.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -125,6 +129,43 @@ private:
     unsigned flags_;
 };
 
+// A signal only writes its number here; the window's thread reads it from
+// its event loop and ends the program in good order.
+int signalPipe[2] = {-1, -1};
+
+void OnEndingSignal(int signalNumber) {
+    const unsigned char number = static_cast<unsigned char>(signalNumber);
+    [[maybe_unused]] const ssize_t ignored = write(signalPipe[1], &number, 1);
+}
+
+void CatchEndingSignals(TApplication& application) {
+    // Without the pipe the signals keep their default action: the program
+    // still ends, only not in good order.
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = &OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &action, nullptr);
+    Fl::add_fd(
+        signalPipe[0], FL_READ,
+        [](int fd, void* data) {
+            unsigned char number = 0;
+            if (read(fd, &number, 1) == 1) static_cast<TApplication*>(data)->EndForSignal(number);
+        },
+        &application);
+}
+
+// With the display gone nothing can be shown or asked any more, and Xlib
+// ends the program when this returns: stop a run in progress and wait until
+// its port is released first.
+TApplication* applicationOfTheDisplay = nullptr;
+
+int OnDisplayLost(Display*) {
+    if (applicationOfTheDisplay != nullptr) applicationOfTheDisplay->StopActiveRun();
+    _exit(1);
+}
+
 std::string ExecutablePath() {
     std::error_code ignored;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", ignored);
@@ -226,6 +267,7 @@ TApplication::~TApplication() { delete platform_->mainWindow; }
 void TApplication::Initialize() {
     Title = ApplicationTitleFromPath(ExecutablePath());
     Fl::lock();  // lets the erase's worker thread wake this one with Fl::awake
+    CatchEndingSignals(*this);
     Fl::scheme("gtk+");
     Fl::set_font(kFont, " Liberation Sans");
     FL_NORMAL_SIZE = kFontSize;
@@ -276,6 +318,8 @@ void TApplication::Run() {
     Fl::screen_work_area(x, y, w, h);
     window->position(x + (w - window->w()) / 2, y + (h - window->h()) / 2);
     window->show();
+    applicationOfTheDisplay = this;
+    XSetIOErrorHandler(&OnDisplayLost);  // after FLTK has set its own, on opening the display
     while (window->shown()) Fl::wait();
 }
 
@@ -336,7 +380,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     Fl_Button* initial = (flags & MB_DEFBUTTON2) != 0 && choices.size() > 1 ? choices[1].button : choices[0].button;
     initial->shortcut(FL_Enter);
     initial->take_focus();
-    while (box.shown()) Fl::wait();
+    while (box.shown() && !Ending()) Fl::wait();
     TakeFocusOffTheButtons(platform_->mainWindow);
     return answer;
 }

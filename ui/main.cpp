@@ -33,5 +33,5 @@ int main(int argc, char* argv[]) {
     application.Initialize();
     application.CreateForm(form1);
     application.Run();
-    return 0;
+    return application.ExitStatus();
 }

@@ -27,7 +27,11 @@ class WorkerRun {
 public:
     WorkerRun(TApplication& application, std::string port)
         : application_(application), port_(std::move(port)), worker_([this] { Work(); }) {}
-    ~WorkerRun() { worker_.join(); }
+    ~WorkerRun() { Join(); }
+
+    void Join() {
+        if (worker_.joinable()) worker_.join();
+    }
     WorkerRun(const WorkerRun&) = delete;
     WorkerRun& operator=(const WorkerRun&) = delete;
 
@@ -45,7 +49,14 @@ public:
         return state_;
     }
 
-    void Stop() { stop_.Request(); }
+    // Also lets go of a notice the worker waits on: the run ends now.
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_.Request();
+        }
+        noticeDismissed_.notify_all();
+    }
     bool Stopping() const { return stop_.Requested(); }
 
     void NoticeDismissed() {
@@ -85,7 +96,7 @@ private:
     void ShowNotice(const std::string& text, const std::string& caption) {
         Change([&](State& s) { s.notice = Notice{text, caption}; });
         std::unique_lock<std::mutex> lock(mutex_);
-        noticeDismissed_.wait(lock, [this] { return !state_.notice; });
+        noticeDismissed_.wait(lock, [this] { return !state_.notice || stop_.Requested(); });
     }
 
     template <class Edit>
@@ -111,11 +122,18 @@ std::string SecondsLeft(std::chrono::milliseconds left) {
     return std::to_string(seconds) + (seconds == 1 ? " second left" : " seconds left");
 }
 
-// Marks the application busy for as long as it lives, on every path.
+// Marks the run in the application for as long as it lives, on every path,
+// with the way to stop it and wait for its port to be released.
 class RunMark {
 public:
-    explicit RunMark(TApplication& application) : application_(application) { application_.SetRunInProgress(true); }
-    ~RunMark() { application_.SetRunInProgress(false); }
+    RunMark(TApplication& application, WorkerRun& run) : application_(application) {
+        application_.SetActiveRun([&run] {
+            run.Stop();
+            run.NoticeDismissed();
+            run.Join();
+        });
+    }
+    ~RunMark() { application_.SetActiveRun(nullptr); }
     RunMark(const RunMark&) = delete;
     RunMark& operator=(const RunMark&) = delete;
 
@@ -159,13 +177,13 @@ std::string WipeCancelledText(const std::string& port) {
 
 void WipeUserBankBesideWindow(TApplication& application, const std::string& port) {
     if (application.RunInProgress()) return;
-    const RunMark mark(application);
     const std::string device = DeviceFor(port);
     std::unique_ptr<ProgressBox> box = application.OpenProgressBox("Erasing Port 0");
     WorkerRun::State state;
     bool cancelled = false;
     {
         WorkerRun run(application, port);
+        const RunMark mark(application, run);
         box->Show(WipeProgressView(port, device, nullptr, {}, false));
         for (state = run.Snapshot(); !state.ended; state = run.Snapshot()) {
             if (state.notice) {

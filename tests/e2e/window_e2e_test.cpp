@@ -22,5 +22,40 @@ struct LinuxProgram {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Linux, EraseEndToEnd, LinuxProgram);
 
+// The program stopped from outside mid-run: by a signal, or by losing its
+// display. Either way the run stops as by Cancel and the port is left free
+// and unmarked for the next program.
+class EndedMidRun : public EraseEndToEnd<LinuxProgram> {
+protected:
+    void StartARunOnCom2() {
+        this->ClickButton(2);
+        ASSERT_TRUE(WaitForWindow(kProgressTitle, 10s));
+        ASSERT_GE(this->com2_.WaitForBytes(3, 5s).size(), 3u);
+    }
+
+    void ExpectThePortFreeAndNothingMoreSent() {
+        EXPECT_TRUE(WaitUntilReleased(this->com2_.Path()));
+        EXPECT_FALSE(this->com2_.IsExclusive()) << "the next open by another user would be refused";
+        const std::size_t sent = this->com2_.Arrivals().size();
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(this->com2_.Arrivals().size(), sent);
+        EXPECT_LT(sent, 26u);
+    }
+};
+
+TEST_F(EndedMidRun, BySigtermExitsWith143) {
+    StartARunOnCom2();
+    kill(this->program_->Pid(), SIGTERM);
+    EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(143));
+    ExpectThePortFreeAndNothingMoreSent();
+}
+
+TEST_F(EndedMidRun, ByItsDisplayConnectionKilled) {
+    StartARunOnCom2();
+    testing::Run("xdotool windowkill " + this->window_);
+    EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(1));
+    ExpectThePortFreeAndNothingMoreSent();
+}
+
 }  // namespace
 }  // namespace tavrel::testing

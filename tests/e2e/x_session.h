@@ -163,14 +163,27 @@ public:
 
     bool Running() {
         if (exited_) return false;
-        int status = 0;
-        exited_ = waitpid(pid_, &status, WNOHANG) == pid_;
+        exited_ = waitpid(pid_, &status_, WNOHANG) == pid_;
         return !exited_;
+    }
+
+    pid_t Pid() const { return pid_; }
+
+    // The exit status once the program has ended by itself within the
+    // timeout; nothing if it is still running or was killed by a signal.
+    std::optional<int> ExitStatus(std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (Running() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!exited_ || !WIFEXITED(status_)) return std::nullopt;
+        return WEXITSTATUS(status_);
     }
 
 private:
     pid_t pid_ = -1;
     bool exited_ = false;
+    int status_ = 0;
 };
 
 }  // namespace tavrel::testing

@@ -14,7 +14,7 @@ export HERE="$here" WINDOWS_BUILD="$windows_build" LINUX_BUILD="$linux_build"
 
 # The prefix is prepared inside the X server, so that Wine's desktop takes
 # that screen's size.
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
+xvfb-run --auto-servernum --server-args="-noreset -screen 0 1280x1024x24" bash -c '
   set -euo pipefail
   trap "wineserver -k 2>/dev/null || true" EXIT
   "$HERE/prepare-prefix.sh" "$WINEPREFIX" "$TAVREL_WINE_PORTS"
