@@ -40,5 +40,38 @@ struct WindowsProgram {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Wine, EraseEndToEnd, WindowsProgram);
 
+// Wine does not refuse a second open of a COM port, so the program claims
+// each port itself: two copies never share one.
+using TwoCopies = EraseEndToEnd<WindowsProgram>;
+
+TEST_F(TwoCopies, TheSecondIsRefusedThePortTheFirstIsUsingAndTheLineGetsOneSequence) {
+    ClickButton(2);
+    ASSERT_TRUE(WaitForWindow(kProgressTitle, 10s));
+    ASSERT_GE(com2_.WaitForBytes(2, 5s).size(), 2u);
+
+    const std::string ports[3] = {com1_.Path(), com2_.Path(), kMissingDevice};
+    const auto second = WindowsProgram::Start(ports);
+    std::optional<std::string> secondWindow;
+    for (int i = 0; i < 1500 && !secondWindow; ++i) {
+        for (const auto& id : WindowsTitled("Tavrel")) {
+            if (id != window_) secondWindow = id;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(secondWindow) << "the second copy's window did not appear";
+    ClickAt(*secondWindow, WindowsProgram::kClientX + kButtonX, WindowsProgram::kClientY + kButtonY[1]);
+    const auto refused = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(refused) << "the second copy was not refused";
+    PressKey(*refused, "Return");
+
+    const auto finish = WaitForWindow("Finish", 15s);
+    ASSERT_TRUE(finish);
+    PressKey(*finish, "Return");
+    const auto arrivals = com2_.WaitForBytes(58, 1s);
+    ByteString received;
+    for (const auto& a : arrivals) received.push_back(a.byte);
+    EXPECT_EQ(received, ExpectedWire()) << "the line must get exactly one sequence";
+}
+
 }  // namespace
 }  // namespace tavrel::testing
