@@ -10,6 +10,8 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -188,6 +190,28 @@ void PlaceOver(Fl_Window& box, Fl_Window* owner) {
     box.position(x + (w - box.w()) / 2, y + (h - box.h()) / 2);
 }
 
+// How the desktop knows our windows: by the class "tavrel", name and class
+// alike, as the desktop entry's StartupWMClass says; and a box as a dialog of
+// the main window, so that a window manager gives it no maximise button and
+// keeps it over its owner. FLTK creates and maps a window in one go, so the
+// hints follow at once; window managers heed them when they change.
+void DeclareToTheDesktop(Fl_Window& window, Fl_Window* owner) {
+    Display* display = fl_display;
+    const Window id = fl_xid(&window);
+    if (display == nullptr || id == 0) return;
+    char name[] = "tavrel";
+    XClassHint hint{name, name};
+    XSetClassHint(display, id, &hint);
+    if (owner != nullptr && owner != &window && owner->shown()) {
+        XSetTransientForHint(display, id, fl_xid(owner));
+        const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+        const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        XChangeProperty(display, id, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog),
+                        1);
+    }
+    XFlush(display);
+}
+
 // After a box closes, a key still held or pressed again to dismiss it must
 // not start a run: the focus goes to the main window itself, on no button.
 // Tab brings it back to the buttons; a click works as ever.
@@ -220,6 +244,7 @@ public:
         window_.set_modal();
         PlaceOver(window_, owner);
         window_.show();
+        DeclareToTheDesktop(window_, owner);
         cancel_->take_focus();
     }
     ~FltkProgressBox() override {
@@ -318,6 +343,7 @@ void TApplication::Run() {
     Fl::screen_work_area(x, y, w, h);
     window->position(x + (w - window->w()) / 2, y + (h - window->h()) / 2);
     window->show();
+    DeclareToTheDesktop(*window, nullptr);
     applicationOfTheDisplay = this;
     XSetIOErrorHandler(&OnDisplayLost);  // after FLTK has set its own, on opening the display
     while (window->shown()) Fl::wait();
@@ -377,6 +403,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     box.set_modal();
     PlaceOver(box, platform_->mainWindow);
     box.show();
+    DeclareToTheDesktop(box, platform_->mainWindow);
     Fl_Button* initial = (flags & MB_DEFBUTTON2) != 0 && choices.size() > 1 ? choices[1].button : choices[0].button;
     initial->shortcut(FL_Enter);
     initial->take_focus();

@@ -12,9 +12,9 @@ static const char* const kInstructions =
     "your HP49. Use only if you downloaded a new \n"
     "ROM and that you can not have access to \n"
     "your calculator anymore.\n"
-    "Please set your calculator in Terminal more \n"
+    "Please set your calculator in Terminal mode \n"
     "(option 4 in the no system screen).\n"
-    "Then, click on one of the 3 buttons bellow.";
+    "Then, click on one of the 3 buttons below.";
 
 TForm1::TForm1(TApplication& application) : application_(application) {
     Controls = {
