@@ -8,6 +8,7 @@
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_Progress.H>
 #include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
@@ -17,12 +18,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/desktop_scale.h"
 #include "ui/main_form.h"
 #include "ui/resources/tavrel.xpm"
 
@@ -38,6 +41,12 @@ const Fl_Fontsize kMemoFontSize = 10;
 
 // Box layout, as a native dialog spaces it.
 const int kMargin = 12, kGap = 12, kIconSize = 32, kButtonW = 75, kButtonH = 23;
+const int kLongestLine = 460;
+
+// The desktop's scale, read once at start-up; every length and font size
+// laid out at 96 dots per inch goes through S.
+double desktopScale = 1.0;
+int S(int length) { return Scaled(length, desktopScale); }
 
 // FLTK marks focus with a dotted frame; a thin solid one inside the border
 // reads as a current desktop does.
@@ -54,7 +63,7 @@ protected:
         if (focused) {
             this->set_visible_focus();
             fl_color(fl_color_average(FL_SELECTION_COLOR, this->color(), 0.6f));
-            fl_rect(this->x() + 3, this->y() + 3, this->w() - 6, this->h() - 6);
+            fl_rect(this->x() + S(3), this->y() + S(3), this->w() - S(6), this->h() - S(6));
         }
     }
 };
@@ -94,20 +103,20 @@ private:
 // a yellow triangle for a warning, a blue disc with a question mark.
 class SignIcon : public Fl_Widget {
 public:
-    SignIcon(int x, int y, unsigned iconFlags) : Fl_Widget(x, y, kIconSize, kIconSize), flags_(iconFlags) {}
+    SignIcon(int x, int y, unsigned iconFlags) : Fl_Widget(x, y, S(kIconSize), S(kIconSize)), flags_(iconFlags) {}
 
 protected:
     void draw() override {
         if (flags_ == MB_ICONSTOP) {
             Disc(fl_rgb_color(0xD0, 0x20, 0x20), fl_rgb_color(0x90, 0x10, 0x10));
             fl_color(FL_WHITE);
-            fl_line_style(FL_SOLID | FL_CAP_ROUND, 3);
-            fl_line(x() + 11, y() + 11, x() + 21, y() + 21);
-            fl_line(x() + 21, y() + 11, x() + 11, y() + 21);
+            fl_line_style(FL_SOLID | FL_CAP_ROUND, S(3));
+            fl_line(x() + S(11), y() + S(11), x() + S(21), y() + S(21));
+            fl_line(x() + S(21), y() + S(11), x() + S(11), y() + S(21));
             fl_line_style(0);
         } else if (flags_ == MB_ICONWARNING) {
             fl_color(fl_rgb_color(0xF0, 0xC0, 0x20));
-            fl_polygon(x() + 16, y() + 2, x() + 31, y() + 29, x() + 1, y() + 29);
+            fl_polygon(x() + S(16), y() + S(2), x() + S(31), y() + S(29), x() + S(1), y() + S(29));
             Mark("!");
         } else {
             Disc(fl_rgb_color(0x20, 0x60, 0xC0), fl_rgb_color(0x10, 0x40, 0x90));
@@ -124,8 +133,8 @@ private:
         fl_arc(x(), y(), w(), h(), 0, 360);
     }
     void Mark(const char* mark) const {
-        fl_font(FL_HELVETICA_BOLD, 20);
-        fl_draw(mark, x(), y() + 4, w(), h() - 4, FL_ALIGN_CENTER);
+        fl_font(FL_HELVETICA_BOLD, S(20));
+        fl_draw(mark, x(), y() + S(4), w(), h() - S(4), FL_ALIGN_CENTER);
     }
 
     unsigned flags_;
@@ -176,7 +185,7 @@ std::string ExecutablePath() {
 
 void UseBoxFont(Fl_Widget* widget) {
     widget->labelfont(kFont);
-    widget->labelsize(kFontSize);
+    widget->labelsize(S(kFontSize));
 }
 
 // Centred on the main window when it is up, else on the screen.
@@ -221,17 +230,20 @@ void TakeFocusOffTheButtons(Fl_Window* mainWindow) {
 
 class FltkProgressBox final : public ProgressBox {
 public:
-    FltkProgressBox(const std::string& caption, Fl_Window* owner) : owner_(owner), window_(kWidth, kHeight) {
+    FltkProgressBox(const std::string& caption, Fl_Window* owner)
+        : owner_(owner), window_(S(kWidth), S(kHeight)) {
         window_.copy_label(caption.c_str());
-        heading_ = new Fl_Box(kMargin, kMargin, kWidth - 2 * kMargin, 30);
+        const int inner = S(kWidth - 2 * kMargin);
+        heading_ = new Fl_Box(S(kMargin), S(kMargin), inner, S(30));
         heading_->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_NOWRAP);
-        bar_ = new Fl_Progress(kMargin, 48, kWidth - 2 * kMargin, 18);
+        bar_ = new Fl_Progress(S(kMargin), S(48), inner, S(18));
         bar_->minimum(0);
         bar_->maximum(1);
         bar_->selection_color(fl_rgb_color(0x30, 0x90, 0x40));
-        status_ = new Fl_Box(kMargin, 70, kWidth - 2 * kMargin, 18);
+        status_ = new Fl_Box(S(kMargin), S(70), inner, S(18));
         status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_NOWRAP);
-        cancel_ = new Button(kWidth - kMargin - kButtonW, kHeight - kMargin - kButtonH, kButtonW, kButtonH, "Cancel");
+        cancel_ = new Button(S(kWidth - kMargin - kButtonW), S(kHeight - kMargin - kButtonH), S(kButtonW), S(kButtonH),
+                             "Cancel");
         cancel_->callback([](Fl_Widget*, void* self) { static_cast<FltkProgressBox*>(self)->pressed_ = true; }, this);
         for (Fl_Widget* w : {static_cast<Fl_Widget*>(heading_), static_cast<Fl_Widget*>(bar_),
                              static_cast<Fl_Widget*>(status_), static_cast<Fl_Widget*>(cancel_)}) {
@@ -295,7 +307,12 @@ void TApplication::Initialize() {
     CatchEndingSignals(*this);
     Fl::scheme("gtk+");
     Fl::set_font(kFont, " Liberation Sans");
-    FL_NORMAL_SIZE = kFontSize;
+    fl_open_display();
+    const char* resources = XResourceManagerString(fl_display);
+    desktopScale = DesktopScale(resources != nullptr ? resources : "", std::getenv("GDK_SCALE"),
+                                std::getenv("QT_SCALE_FACTOR"));
+    FL_NORMAL_SIZE = S(kFontSize);
+    Fl_Tooltip::size(S(kFontSize));
     Fl_Pixmap pixmap(tavrel_xpm);
     platform_->icon = std::make_unique<Fl_RGB_Image>(&pixmap, FL_GRAY);
     Fl_Window::default_icon(platform_->icon.get());
@@ -303,12 +320,13 @@ void TApplication::Initialize() {
 
 void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
     form = std::make_unique<TForm1>(*this);
-    auto* window = new Fl_Double_Window(TForm1::ClientWidth, TForm1::ClientHeight);
+    auto* window = new Fl_Double_Window(S(TForm1::ClientWidth), S(TForm1::ClientHeight));
     window->copy_label(form->Caption.c_str());
     for (Control& control : form->Controls) {
         Fl_Widget* widget = nullptr;
         if (control.kind == ControlKind::Button) {
-            widget = new PortButton(control.left, control.top, control.width, control.height, control.tooltip);
+            widget = new PortButton(S(control.left), S(control.top), S(control.width), S(control.height),
+                                    control.tooltip);
             widget->copy_label(control.text.c_str());
             widget->callback(
                 [](Fl_Widget* button, void* data) {
@@ -317,10 +335,10 @@ void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
                 },
                 &control);
         } else {
-            auto* memo = new Fl_Multiline_Input(control.left, control.top, control.width, control.height);
+            auto* memo = new Fl_Multiline_Input(S(control.left), S(control.top), S(control.width), S(control.height));
             memo->wrap(1);
             memo->textfont(kFont);
-            memo->textsize(kMemoFontSize);
+            memo->textsize(S(kMemoFontSize));
             memo->value(control.text.c_str());
             memo->position(0);
             widget = memo;
@@ -356,22 +374,24 @@ void TApplication::CloseMainWindow() {
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     const unsigned sign = flags & 0xF0u;
     const bool yesNo = (flags & 0x0Fu) == MB_YESNO;
-    fl_font(kFont, kFontSize);
-    int textW = 0, textH = 0;
+    fl_font(kFont, S(kFontSize));
+    // Long lines wrap, as in a native box, rather than widen it off the screen.
+    int textW = S(kLongestLine), textH = 0;
     fl_measure(text.c_str(), textW, textH, 0);
-    textH = std::max(textH, sign != 0 ? kIconSize : 0);
-    const int textX = kMargin + (sign != 0 ? kIconSize + kGap : 0);
+    const int margin = S(kMargin), gap = S(kGap), iconSize = S(kIconSize), buttonW = S(kButtonW), buttonH = S(kButtonH);
+    textH = std::max(textH, sign != 0 ? iconSize : 0);
+    const int textX = margin + (sign != 0 ? iconSize + gap : 0);
     const int buttons = yesNo ? 2 : 1;
-    const int buttonsW = buttons * kButtonW + (buttons - 1) * 6;
-    const int boxW = std::max(textX + textW + kMargin, buttonsW + 2 * kMargin);
-    const int boxH = kMargin + textH + kGap + kButtonH + kMargin;
+    const int buttonsW = buttons * buttonW + (buttons - 1) * S(6);
+    const int boxW = std::max(textX + textW + margin, buttonsW + 2 * margin);
+    const int boxH = margin + textH + gap + buttonH + margin;
 
     Fl_Double_Window box(boxW, boxH);
     box.copy_label(caption.c_str());
-    if (sign != 0) new SignIcon(kMargin, kMargin, sign);
-    auto* message = new Fl_Box(textX, kMargin, textW, textH);
+    if (sign != 0) new SignIcon(margin, margin, sign);
+    auto* message = new Fl_Box(textX, margin, textW, textH);
     message->copy_label(text.c_str());
-    message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_NOWRAP);
+    message->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     UseBoxFont(message);
 
     // The answer is the button pressed; Escape or the close button give the
@@ -388,7 +408,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
               : std::vector<Choice>{{"OK", IDOK, &answer, nullptr}};
     int left = (boxW - buttonsW) / 2;
     for (Choice& choice : choices) {
-        choice.button = new Button(left, boxH - kMargin - kButtonH, kButtonW, kButtonH, choice.label);
+        choice.button = new Button(left, boxH - margin - buttonH, buttonW, buttonH, choice.label);
         UseBoxFont(choice.button);
         choice.button->callback(
             [](Fl_Widget* button, void* data) {
@@ -397,7 +417,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
                 button->window()->hide();
             },
             &choice);
-        left += kButtonW + 6;
+        left += buttonW + S(6);
     }
     box.end();
     box.set_modal();

@@ -1,4 +1,6 @@
 // The Linux program: its ports are wired through TAVREL_COM1..3.
+#include <cstdio>
+
 #include "e2e/erase_scenarios.h"
 
 namespace tavrel::testing {
@@ -21,6 +23,68 @@ struct LinuxProgram {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Linux, EraseEndToEnd, LinuxProgram);
+
+// Lines of text in a rectangle of the screen: runs of rows that hold dark
+// pixels, with light rows between them. A line cut off by the rectangle's
+// bottom edge makes it -1.
+int TextLinesIn(int x, int y, int w, int h) {
+    const auto pixels = ScreenPixels(x, y, w, h);
+    int lines = 0;
+    bool inLine = false;
+    for (int row = 0; row < h; ++row) {
+        bool dark = false;
+        for (int col = 0; col < w && !dark; ++col) {
+            const unsigned long p = pixels[static_cast<std::size_t>(row * w + col)];
+            dark = ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+        }
+        if (dark && !inLine) ++lines;
+        inLine = dark;
+    }
+    return inLine ? -1 : lines;
+}
+
+// The memo's inside, within its frame, at the given scale.
+int MemoLines(const std::string& window, double scale) {
+    const auto at = Geometry(window);
+    const auto s = [scale](int length) { return static_cast<int>(length * scale + 0.5); };
+    const int inset = s(3);
+    return TextLinesIn(at.at("X") + s(8) + inset, at.at("Y") + s(8) + inset, s(225) - 2 * inset, s(97) - 2 * inset);
+}
+
+using LinuxWindows = EraseEndToEnd<LinuxProgram>;
+
+TEST_F(LinuxWindows, ShowEveryLineOfTheInstructionsAndTellTheDesktopWhatTheyAre) {
+    EXPECT_EQ(MemoLines(window_, 1.0), 7);
+    EXPECT_EQ(testing::Run("xprop -id " + window_ + " WM_CLASS"), "WM_CLASS(STRING) = \"tavrel\", \"tavrel\"\n");
+
+    ClickButton(3);
+    const auto box = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(testing::Run("xprop -id " + *box + " _NET_WM_WINDOW_TYPE"),
+              "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\n");
+    const std::string transientFor = testing::Run("xprop -id " + *box + " WM_TRANSIENT_FOR");
+    char mainId[32];
+    std::snprintf(mainId, sizeof mainId, "0x%lx", std::stoul(window_));
+    EXPECT_EQ(transientFor, std::string("WM_TRANSIENT_FOR(WINDOW): window id # ") + mainId + "\n");
+    PressKey(*box, "Return");
+}
+
+// The desktop at 192 dots per inch, as its X resources say.
+class AtDoubleScale : public EraseEndToEnd<LinuxProgram> {
+protected:
+    void SetUp() override {
+        testing::Run("xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER 'Xft.dpi:\t192\n'");
+        EraseEndToEnd<LinuxProgram>::SetUp();
+    }
+    void TearDown() override { testing::Run("xprop -root -remove RESOURCE_MANAGER"); }
+};
+
+TEST_F(AtDoubleScale, TheWindowIsTwiceTheSizeAndShowsEveryLineOfTheInstructions) {
+    const auto geometry = Geometry(window_);
+    EXPECT_EQ(geometry.at("WIDTH"), 2 * LinuxProgram::kWindowWidth);
+    EXPECT_EQ(geometry.at("HEIGHT"), 2 * LinuxProgram::kWindowHeight);
+    EXPECT_EQ(MemoLines(window_, 2.0), 7);
+}
 
 // The program stopped from outside mid-run: by a signal, or by losing its
 // display. Either way the run stops as by Cancel and the port is left free

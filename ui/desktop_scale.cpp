@@ -1,0 +1,50 @@
+#include "ui/desktop_scale.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace tavrel {
+namespace {
+
+// Windows too small or too large to use are worse than unscaled ones.
+bool Sensible(double scale) { return scale >= 0.5 && scale <= 8.0; }
+
+// The whole text as a number; 0 when it is not one.
+double Number(const char* text) {
+    if (text == nullptr || *text == '\0') return 0;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    return *end == '\0' ? value : 0;
+}
+
+double SensibleOrZero(double scale) { return Sensible(scale) ? scale : 0; }
+
+// "Xft.dpi:\t192" on a line of its own, among other resources.
+double XftDpiScale(const std::string& resources) {
+    std::istringstream lines(resources);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string key = "Xft.dpi:";
+        if (line.compare(0, key.size(), key) != 0) continue;
+        const std::size_t start = line.find_first_not_of(" \t", key.size());
+        if (start == std::string::npos) return 0;
+        std::string value = line.substr(start);
+        value.erase(value.find_last_not_of(" \t\r") + 1);
+        return SensibleOrZero(Number(value.c_str()) / 96.0);
+    }
+    return 0;
+}
+
+}  // namespace
+
+double DesktopScale(const std::string& xResources, const char* gdkScale, const char* qtScaleFactor) {
+    for (const double scale :
+         {XftDpiScale(xResources), SensibleOrZero(Number(gdkScale)), SensibleOrZero(Number(qtScaleFactor))}) {
+        if (scale > 0) return scale;
+    }
+    return 1.0;
+}
+
+int Scaled(int length, double scale) { return static_cast<int>(std::lround(length * scale)); }
+
+}  // namespace tavrel
