@@ -5,6 +5,7 @@
 // application.h comes before <windows.h>: the header's MessageBox and MB_*
 // names would otherwise be rewritten by the Windows macros of the same names.
 #include "ui/application.h"
+#include "ui/desktop_scale.h"
 #include "ui/main_form.h"
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #undef MessageBox
 
 #include <algorithm>
+#include <vector>
 
 namespace tavrel {
 namespace {
@@ -57,6 +59,65 @@ bool IsReturnOrEscapeForAButtonOf(HWND mainWindow, const MSG& message) {
            GetParent(message.hwnd) == mainWindow && IsButton(message.hwnd);
 }
 
+// The dots per inch of the screen the window is on, or of the system before
+// there is a window; 96 is 100 %.
+int DpiOf(HWND window) {
+    HDC screen = GetDC(window);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(window, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+double ScaleAt(int dpi) { return dpi / 96.0; }
+
+// The dialog font as a native dialog picks it: "MS Shell Dlg", 8 points,
+// which Windows maps to its 8-point sans and Wine to a face whose metrics
+// keep the instructions' lines whole.
+HFONT DialogFontOfHeight(int pixels) {
+    return CreateFontA(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Shell Dlg");
+}
+
+HFONT DialogFont(int dpi) { return DialogFontOfHeight(MulDiv(8, dpi, 72)); }
+
+// Whether every line of the text fits the edit control's formatting
+// rectangle in the font, across and down, so that none wraps or is cut off.
+bool LinesFit(HWND edit, HFONT font, const std::string& text) {
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    RECT room{};
+    SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    HDC dc = GetDC(edit);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    bool fits = true;
+    int lines = 0;
+    for (std::size_t start = 0; start <= text.size(); ++lines) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, text.data() + start, static_cast<int>(end - start), &extent);
+        fits = fits && extent.cx <= room.right - room.left;
+        start = end + 1;
+    }
+    fits = fits && lines * metrics.tmHeight <= room.bottom - room.top;
+    SelectObject(dc, previous);
+    ReleaseDC(edit, dc);
+    return fits;
+}
+
+// The dialog font for the memo, a pixel or two smaller where the face the
+// system puts in its place (Wine's, say) is wider than the one the window was
+// laid out for. Where the dialog font fits, as on Windows, it is that font.
+HFONT MemoFont(HWND memo, const std::string& text, int dpi) {
+    const int designed = MulDiv(8, dpi, 72);
+    for (int pixels = designed; pixels > designed * 3 / 4; --pixels) {
+        HFONT font = DialogFontOfHeight(pixels);
+        if (LinesFit(memo, font, text)) return font;
+        DeleteObject(font);
+    }
+    return DialogFontOfHeight(designed * 3 / 4);
+}
+
 void CentreOver(HWND window, HWND owner) {
     RECT box{}, over{};
     GetWindowRect(window, &box);
@@ -82,15 +143,17 @@ public:
         : owner_(owner), openBox_(openBox) {
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
         const DWORD exStyle = WS_EX_DLGMODALFRAME;
-        RECT frame{0, 0, kWidth, kHeight};
+        scale_ = ScaleAt(DpiOf(owner));
+        RECT frame{0, 0, S(kWidth), S(kHeight)};
         AdjustWindowRectEx(&frame, style, FALSE, exStyle);
         window_ = CreateWindowExA(exStyle, kProgressClass, caption.c_str(), style, 0, 0, frame.right - frame.left,
                                   frame.bottom - frame.top, owner, nullptr, instance, nullptr);
         SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        heading_ = Child("STATIC", SS_LEFT | SS_NOPREFIX, kMargin, kMargin, kWidth - 2 * kMargin, 30, 0, font);
-        bar_ = Child(PROGRESS_CLASSA, 0, kMargin, 48, kWidth - 2 * kMargin, 18, 0, font);
+        const int inner = kWidth - 2 * kMargin;
+        heading_ = Child("STATIC", SS_LEFT | SS_NOPREFIX, kMargin, kMargin, inner, 30, 0, font);
+        bar_ = Child(PROGRESS_CLASSA, 0, kMargin, 48, inner, 18, 0, font);
         SendMessageA(bar_, PBM_SETRANGE32, 0, kBarSteps);
-        status_ = Child("STATIC", SS_LEFT | SS_NOPREFIX, kMargin, 70, kWidth - 2 * kMargin, 18, 0, font);
+        status_ = Child("STATIC", SS_LEFT | SS_NOPREFIX, kMargin, 70, inner, 18, 0, font);
         cancel_ = Child("BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, kWidth - kMargin - kButtonW, kHeight - kMargin - kButtonH,
                         kButtonW, kButtonH, IDCANCEL, font);
         SetWindowTextA(cancel_, "Cancel");
@@ -143,8 +206,11 @@ private:
     static constexpr int kWidth = 320, kHeight = 131, kMargin = 12, kButtonW = 75, kButtonH = 23;
     static constexpr int kBarSteps = 1000;
 
+    int S(int length) const { return Scaled(length, scale_); }
+
+    // At a place laid out at 96 dots per inch, scaled to the screen's.
     HWND Child(const char* windowClass, DWORD style, int x, int y, int w, int h, int id, HFONT font) const {
-        HWND child = CreateWindowExA(0, windowClass, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, window_,
+        HWND child = CreateWindowExA(0, windowClass, "", WS_CHILD | WS_VISIBLE | style, S(x), S(y), S(w), S(h), window_,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
         SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return child;
@@ -158,6 +224,7 @@ private:
     }
 
     HWND owner_;
+    double scale_ = 1.0;
     Win32ProgressBox*& openBox_;
     HWND window_ = nullptr;
     HWND heading_ = nullptr, bar_ = nullptr, status_ = nullptr, cancel_ = nullptr;
@@ -170,8 +237,11 @@ struct TApplication::Platform {
     HINSTANCE instance = nullptr;
     HWND mainWindow = nullptr;
     HFONT font = nullptr;
+    HFONT memoFont = nullptr;
     TForm1* mainForm = nullptr;
     Win32ProgressBox* progressBox = nullptr;  // while one is open
+    std::vector<HWND> controls;  // in the form's order
+    int dpi = 96;
     HWND tooltips = nullptr;
     std::string tooltipText;  // the text last shown, held while the tooltip shows it
 
@@ -191,6 +261,27 @@ struct TApplication::Platform {
         tool.uId = reinterpret_cast<UINT_PTR>(button);
         tool.lpszText = LPSTR_TEXTCALLBACKA;
         SendMessageA(tooltips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+
+    // Every control at its place and the font at its size for the screen's
+    // dots per inch: the form is laid out at 96, where nothing changes.
+    void LayOut(int newDpi) {
+        dpi = newDpi;
+        const double scale = ScaleAt(dpi);
+        const HFONT previous[] = {font, memoFont};
+        font = DialogFont(dpi);
+        memoFont = nullptr;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const Control& c = mainForm->Controls[i];
+            MoveWindow(controls[i], Scaled(c.left, scale), Scaled(c.top, scale), Scaled(c.width, scale),
+                       Scaled(c.height, scale), TRUE);
+            HFONT used = font;
+            if (c.kind == ControlKind::Memo) used = memoFont = MemoFont(controls[i], WithCrLf(c.text), dpi);
+            SendMessageA(controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(used), TRUE);
+        }
+        for (HFONT old : previous) {
+            if (old != nullptr) DeleteObject(old);
+        }
     }
 
     void FillTooltip(NMTTDISPINFOA& request) {
@@ -240,6 +331,16 @@ LRESULT CALLBACK TApplication::Platform::WindowProc(HWND window, UINT message, W
         case WM_CLOSE:
             if (application != nullptr) application->RequestClose();
             return 0;
+        case WM_DPICHANGED:
+            // Moved to a screen of another scale: take the size Windows
+            // suggests and lay the controls out anew.
+            if (application != nullptr) {
+                const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+                SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                             suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+                application->platform_->LayOut(HIWORD(wParam));
+            }
+            return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
@@ -250,7 +351,9 @@ LRESULT CALLBACK TApplication::Platform::WindowProc(HWND window, UINT message, W
 TApplication::TApplication() : platform_(std::make_unique<Platform>()) {}
 
 TApplication::~TApplication() {
-    if (platform_->font != nullptr) DeleteObject(platform_->font);
+    for (HFONT font : {platform_->font, platform_->memoFont}) {
+        if (font != nullptr) DeleteObject(font);
+    }
 }
 
 void TApplication::Initialize() {
@@ -270,20 +373,30 @@ void TApplication::Initialize() {
     windowClass.hIcon = nullptr;
     windowClass.lpszClassName = kProgressClass;
     RegisterClassA(&windowClass);
-    platform_->font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
 }
 
 void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
     form = std::make_unique<TForm1>(*this);
+    const int dpi = DpiOf(nullptr);
+    const double scale = ScaleAt(dpi);
+    // At 100 % the outer size is the form's own; at other scales the client
+    // area grows with the scale and the frame is the system's.
+    int width = TForm1::Width, height = TForm1::Height;
+    if (dpi != 96) {
+        RECT frame{0, 0, Scaled(TForm1::ClientWidth, scale), Scaled(TForm1::ClientHeight, scale)};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        width = frame.right - frame.left;
+        height = frame.bottom - frame.top;
+    }
     RECT workArea{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
-    const int left = workArea.left + (workArea.right - workArea.left - TForm1::Width) / 2;
-    const int top = workArea.top + (workArea.bottom - workArea.top - TForm1::Height) / 2;
-    HWND window = CreateWindowExA(0, kWindowClass, form->Caption.c_str(), WS_OVERLAPPEDWINDOW, left, top,
-                                  TForm1::Width, TForm1::Height, nullptr, nullptr, platform_->instance, nullptr);
+    const int left = workArea.left + (workArea.right - workArea.left - width) / 2;
+    const int top = workArea.top + (workArea.bottom - workArea.top - height) / 2;
+    HWND window = CreateWindowExA(0, kWindowClass, form->Caption.c_str(), WS_OVERLAPPEDWINDOW, left, top, width,
+                                  height, nullptr, nullptr, platform_->instance, nullptr);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
+    const bool mainForm = platform_->mainWindow == nullptr;
     int id = kFirstControlId;
     for (const Control& control : form->Controls) {
         const bool button = control.kind == ControlKind::Button;
@@ -293,12 +406,13 @@ void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
                                      button ? control.text.c_str() : WithCrLf(control.text).c_str(), style,
                                      control.left, control.top, control.width, control.height, window,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), platform_->instance, nullptr);
-        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(platform_->font), FALSE);
         if (control.tooltip) platform_->AddTooltip(window, child);
+        if (mainForm) platform_->controls.push_back(child);
     }
-    if (platform_->mainWindow == nullptr) {
+    if (mainForm) {
         platform_->mainWindow = window;
         platform_->mainForm = form.get();
+        platform_->LayOut(dpi);
     }
 }
 

@@ -56,6 +56,52 @@ inline bool WaitUntilReleased(const std::string& device) {
     return !HeldByAnotherProcess(device);
 }
 
+// Lines of text in a rectangle of the screen: runs of rows that hold dark
+// pixels, with light rows between them. Runs much lower than the tallest
+// (a comma's tail below its line) are no lines of their own. A line cut off
+// by the rectangle's bottom edge makes it -1.
+inline int TextLinesIn(int x, int y, int w, int h) {
+    const auto pixels = ScreenPixels(x, y, w, h);
+    std::vector<int> runs;  // heights of the runs of dark rows, top to bottom
+    bool inRun = false;
+    for (int row = 0; row < h; ++row) {
+        bool dark = false;
+        for (int col = 0; col < w && !dark; ++col) {
+            const unsigned long p = pixels[static_cast<std::size_t>(row * w + col)];
+            dark = ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+        }
+        if (dark && !inRun) runs.push_back(0);
+        if (dark) ++runs.back();
+        inRun = dark;
+    }
+    if (inRun) return -1;
+    const int tallest = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
+    return static_cast<int>(std::count_if(runs.begin(), runs.end(), [tallest](int run) { return run * 5 >= tallest * 2; }));
+}
+
+// The lines of text inside the memo, within its frame, at the given scale. The
+// client area (clientWidth x clientHeight at 100 %) sits centred across the
+// X window and at its bottom, inside whatever frame the build draws.
+inline int MemoLines(const std::string& window, double scale, int clientWidth, int clientHeight) {
+    const auto at = Geometry(window);
+    const auto s = [scale](int length) { return static_cast<int>(length * scale + 0.5); };
+    const int frame = (at.at("WIDTH") - s(clientWidth)) / 2;
+    const int clientX = at.at("X") + frame, clientY = at.at("Y") + at.at("HEIGHT") - s(clientHeight) - frame;
+    const int inset = s(3);
+    return TextLinesIn(clientX + s(8) + inset, clientY + s(8) + inset, s(225) - 2 * inset, s(97) - 2 * inset);
+}
+
+// The memo's lines once the window has painted them: a window just mapped
+// may not have drawn all of it yet.
+inline int PaintedMemoLines(const std::string& window, double scale, int clientWidth, int clientHeight) {
+    int lines = MemoLines(window, scale, clientWidth, clientHeight);
+    for (int i = 0; i < 100 && lines != 7; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        lines = MemoLines(window, scale, clientWidth, clientHeight);
+    }
+    return lines;
+}
+
 // The title of the box that shows a run going on.
 inline const char* const kProgressTitle = "Erasing Port 0";
 
@@ -93,6 +139,8 @@ TYPED_TEST_P(EraseEndToEnd, OpensCentredAtItsDesignedSize) {
     EXPECT_EQ(geometry.at("HEIGHT"), TypeParam::kWindowHeight);
     EXPECT_NEAR(geometry.at("X"), (screenW - TypeParam::kWindowWidth) / 2, 1);
     EXPECT_NEAR(geometry.at("Y"), (screenH - TypeParam::kWindowHeight) / 2, 1);
+    EXPECT_EQ(PaintedMemoLines(this->window_, 1.0, TypeParam::kClientWidth, TypeParam::kClientHeight), 7)
+        << "every line of the instructions shows whole";
 }
 
 TYPED_TEST_P(EraseEndToEnd, Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThePort) {

@@ -9,6 +9,7 @@ namespace {
 struct LinuxProgram {
     // No window manager runs: the X window is exactly the client area.
     static constexpr int kClientX = 0, kClientY = 0;
+    static constexpr int kClientWidth = 242, kClientHeight = 209;
     // An error box with one line of text is 91 px high; with the
     // explanation under it, several lines more.
     static constexpr int kExplainedErrorBoxHeight = 130;
@@ -24,37 +25,9 @@ struct LinuxProgram {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Linux, EraseEndToEnd, LinuxProgram);
 
-// Lines of text in a rectangle of the screen: runs of rows that hold dark
-// pixels, with light rows between them. A line cut off by the rectangle's
-// bottom edge makes it -1.
-int TextLinesIn(int x, int y, int w, int h) {
-    const auto pixels = ScreenPixels(x, y, w, h);
-    int lines = 0;
-    bool inLine = false;
-    for (int row = 0; row < h; ++row) {
-        bool dark = false;
-        for (int col = 0; col < w && !dark; ++col) {
-            const unsigned long p = pixels[static_cast<std::size_t>(row * w + col)];
-            dark = ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
-        }
-        if (dark && !inLine) ++lines;
-        inLine = dark;
-    }
-    return inLine ? -1 : lines;
-}
-
-// The memo's inside, within its frame, at the given scale.
-int MemoLines(const std::string& window, double scale) {
-    const auto at = Geometry(window);
-    const auto s = [scale](int length) { return static_cast<int>(length * scale + 0.5); };
-    const int inset = s(3);
-    return TextLinesIn(at.at("X") + s(8) + inset, at.at("Y") + s(8) + inset, s(225) - 2 * inset, s(97) - 2 * inset);
-}
-
 using LinuxWindows = EraseEndToEnd<LinuxProgram>;
 
 TEST_F(LinuxWindows, ShowEveryLineOfTheInstructionsAndTellTheDesktopWhatTheyAre) {
-    EXPECT_EQ(MemoLines(window_, 1.0), 7);
     EXPECT_EQ(testing::Run("xprop -id " + window_ + " WM_CLASS"), "WM_CLASS(STRING) = \"tavrel\", \"tavrel\"\n");
 
     ClickButton(3);
@@ -83,7 +56,7 @@ TEST_F(AtDoubleScale, TheWindowIsTwiceTheSizeAndShowsEveryLineOfTheInstructions)
     const auto geometry = Geometry(window_);
     EXPECT_EQ(geometry.at("WIDTH"), 2 * LinuxProgram::kWindowWidth);
     EXPECT_EQ(geometry.at("HEIGHT"), 2 * LinuxProgram::kWindowHeight);
-    EXPECT_EQ(MemoLines(window_, 2.0), 7);
+    EXPECT_EQ(PaintedMemoLines(window_, 2.0, LinuxProgram::kClientWidth, LinuxProgram::kClientHeight), 7);
 }
 
 // The program stopped from outside mid-run: by a signal, or by losing its

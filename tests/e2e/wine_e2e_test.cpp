@@ -20,6 +20,7 @@ std::string FromEnvironment(const char* name) {
 struct WindowsProgram {
     // With unmanaged windows the X window is the whole 250 x 236 frame.
     static constexpr int kClientX = 4, kClientY = 23;
+    static constexpr int kClientWidth = 242, kClientHeight = 209;
     // An error box with one line of text is 91 px high; with the
     // explanation under it, several lines more.
     static constexpr int kExplainedErrorBoxHeight = 130;
@@ -39,6 +40,24 @@ struct WindowsProgram {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Wine, EraseEndToEnd, WindowsProgram);
+
+// The desktop at 192 dots per inch, as Wine's LogPixels says; only for the
+// program started in this test.
+class WineAtDoubleScale : public EraseEndToEnd<WindowsProgram> {
+protected:
+    void SetUp() override {
+        testing::Run("wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d 192 /f");
+        EraseEndToEnd<WindowsProgram>::SetUp();
+    }
+    void TearDown() override { testing::Run("wine reg delete 'HKCU\\Control Panel\\Desktop' /v LogPixels /f"); }
+};
+
+TEST_F(WineAtDoubleScale, TheClientAreaIsTwiceTheSizeAndShowsEveryLineOfTheInstructions) {
+    const auto geometry = Geometry(window_);
+    EXPECT_GE(geometry.at("WIDTH"), 2 * WindowsProgram::kClientWidth);
+    EXPECT_GE(geometry.at("HEIGHT"), 2 * WindowsProgram::kClientHeight);
+    EXPECT_EQ(PaintedMemoLines(window_, 2.0, WindowsProgram::kClientWidth, WindowsProgram::kClientHeight), 7);
+}
 
 // Wine does not refuse a second open of a COM port, so the program claims
 // each port itself: two copies never share one.
