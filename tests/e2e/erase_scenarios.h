@@ -247,6 +247,20 @@ TYPED_TEST_P(EraseEndToEnd, CancelStopsTheBytesFreesThePortAndSaysSo) {
     EXPECT_TRUE(this->program_->Running());
 }
 
+TYPED_TEST_P(EraseEndToEnd, ALineThatStopsTakingDataEndsTheRunWithTheErrorBox) {
+    this->ClickButton(2);
+    ASSERT_TRUE(WaitForWindow(kProgressTitle, 10s));
+    ASSERT_GE(this->com2_.WaitForBytes(3, 5s).size(), 3u);
+    this->com2_.StopOutput();
+    const auto error = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(error) << "no error box for the stalled line";
+    EXPECT_TRUE(WindowsTitled(kProgressTitle).empty());
+    EXPECT_TRUE(WindowsTitled("Finish").empty());
+    PressKey(*error, "Return");
+    EXPECT_TRUE(WaitUntilReleased(this->com2_.Path())) << "the port must be released after the write error";
+    EXPECT_TRUE(this->program_->Running());
+}
+
 TYPED_TEST_P(EraseEndToEnd, ReturnAndEscapeInTheMainWindowStartNothing) {
     for (const char* key : {"Return", "Escape", "KP_Enter"}) PressKey(this->window_, key);
     EXPECT_FALSE(WaitForWindow(kProgressTitle, 1s));
@@ -302,7 +316,8 @@ TYPED_TEST_P(EraseEndToEnd, UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGo
 REGISTER_TYPED_TEST_SUITE_P(EraseEndToEnd, OpensCentredAtItsDesignedSize,
                             Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThePort,
                             DuringARunTheProgressBoxIsUpTheWindowRepaintsAndOtherButtonsStartNothing,
-                            CancelStopsTheBytesFreesThePortAndSaysSo, ReturnAndEscapeInTheMainWindowStartNothing,
+                            CancelStopsTheBytesFreesThePortAndSaysSo, ALineThatStopsTakingDataEndsTheRunWithTheErrorBox,
+                            ReturnAndEscapeInTheMainWindowStartNothing,
                             KeysThatDismissABoxStartNoFurtherRun,
                             UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGoesOn);
 
