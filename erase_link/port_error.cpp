@@ -135,6 +135,16 @@ std::string SystemLine(const PortFacts& facts) {
 
 }  // namespace
 
+PortFacts PortFactsFor(PortSystem system, const std::string& port, const PortChoice& choice, SystemError reason) {
+    PortFacts facts;
+    facts.system = system;
+    facts.port = port;
+    facts.device = choice.device;
+    facts.deviceFromVariable = choice.fromVariable;
+    facts.reason = std::move(reason);
+    return facts;
+}
+
 std::string PortErrorMessage(PortStep step, const std::string& port) { return "Error: Can not " + Verb(step) + " " + port; }
 
 Exception PortError(PortStep step, PortTrouble trouble, const PortFacts& facts) {

@@ -41,6 +41,10 @@ struct PortFacts {
     std::string holder;                        // InUse: "minicom (process 4242)"; empty when not found
 };
 
+// The facts every failure starts from: where, what the port name stood for,
+// and the system's reason.
+PortFacts PortFactsFor(PortSystem system, const std::string& port, const PortChoice& choice, SystemError reason);
+
 // Exactly the owner's text: "Error: Can not open com1", "Error: Can not
 // configure com1", "Error: Can not write to com1".
 std::string PortErrorMessage(PortStep step, const std::string& port);

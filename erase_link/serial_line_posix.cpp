@@ -23,12 +23,7 @@ namespace {
 SystemError ErrnoReason(int code) { return {code, std::generic_category().message(code)}; }
 
 PortFacts FactsAbout(const std::string& port, const PortChoice& choice, SystemError reason) {
-    PortFacts facts;
-    facts.port = port;
-    facts.device = choice.device;
-    facts.deviceFromVariable = choice.fromVariable;
-    facts.reason = std::move(reason);
-    return facts;
+    return PortFactsFor(PortSystem::Posix, port, choice, std::move(reason));
 }
 
 PortTrouble TroubleFromOpenError(int code) {

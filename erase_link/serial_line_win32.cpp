@@ -25,13 +25,7 @@ SystemError LastErrorReason() {
 }
 
 PortFacts FactsAbout(const std::string& port, const PortChoice& choice, SystemError reason) {
-    PortFacts facts;
-    facts.system = PortSystem::Windows;
-    facts.port = port;
-    facts.device = choice.device;
-    facts.deviceFromVariable = choice.fromVariable;
-    facts.reason = std::move(reason);
-    return facts;
+    return PortFactsFor(PortSystem::Windows, port, choice, std::move(reason));
 }
 
 // A COM port opens for one program at a time: a second open is refused as

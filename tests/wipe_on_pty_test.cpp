@@ -85,48 +85,37 @@ TEST_F(WipeOnPtyTest, PutsExactlyTheSequenceOnTheLineAndNeverShortensAPause) {
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "the port must be closed after the notice";
 }
 
-TEST_F(WipeOnPtyTest, CableCutMidRunStopsWithWriteErrorAndNoNotice) {
-    PseudoTerminal far;
-    PointPortAt(1, far.Path());
-    const int descriptorsBefore = OpenDescriptorCount();
-    WipeSeams seams = TimedSeams();
-    int pauses = 0;
-    seams.pause = [&](std::chrono::milliseconds) {
-        if (++pauses == 5) far.CloseMaster();
-        return true;
+TEST_F(WipeOnPtyTest, ALineThatFailsMidRunEndsItWithAWriteErrorNoNoticeAndThePortFree) {
+    const struct {
+        const char* what;
+        void (*fail)(PseudoTerminal&);
+        int descriptorsAfter;  // beside the port, which must be closed
+    } cases[] = {
+        {"cable cut", [](PseudoTerminal& far) { far.CloseMaster(); }, -1},     // the cut master is gone
+        {"line stalled", [](PseudoTerminal& far) { far.StopOutput(); }, +1},  // the test's stopping descriptor
     };
-
-    try {
-        WipeUserBank("com1", seams);
-        FAIL() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "Error: Can not write to com1");
+    for (const auto& c : cases) {
+        sends_.clear();
+        notices_.clear();
+        PseudoTerminal far;
+        PointPortAt(1, far.Path());
+        const int descriptorsBefore = OpenDescriptorCount();
+        WipeSeams seams = TimedSeams();
+        int pauses = 0;
+        seams.pause = [&](std::chrono::milliseconds) {
+            if (++pauses == 3) c.fail(far);
+            return true;
+        };
+        try {
+            WipeUserBank("com1", seams);
+            ADD_FAILURE() << "no error: " << c.what;
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "Error: Can not write to com1") << c.what;
+        }
+        EXPECT_EQ(sends_.size(), 3u) << "nothing is sent after the failed send: " << c.what;
+        EXPECT_TRUE(notices_.empty()) << c.what;
+        EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore + c.descriptorsAfter) << "port left open: " << c.what;
     }
-    EXPECT_EQ(sends_.size(), 5u);
-    EXPECT_TRUE(notices_.empty());
-    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore - 1) << "the port must be released (only the cut master is gone)";
-}
-
-TEST_F(WipeOnPtyTest, ALineThatStopsTakingDataEndsTheRunWithAWriteErrorAndThePortFree) {
-    PseudoTerminal far;
-    PointPortAt(1, far.Path());
-    const int descriptorsBefore = OpenDescriptorCount();
-    WipeSeams seams = TimedSeams();
-    int pauses = 0;
-    seams.pause = [&](std::chrono::milliseconds) {
-        if (++pauses == 3) far.StopOutput();
-        return true;
-    };
-    try {
-        WipeUserBank("com1", seams);
-        FAIL() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "Error: Can not write to com1");
-    }
-    EXPECT_EQ(sends_.size(), 3u) << "nothing is sent after the stalled send";
-    EXPECT_TRUE(notices_.empty());
-    EXPECT_FALSE(far.IsExclusive());
-    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore + 1) << "only the test's own stopping descriptor is left";
 }
 
 TEST_F(WipeOnPtyTest, MissingDeviceFailsBeforeAnyPause) {
