@@ -129,7 +129,6 @@ public:
     RunMark(TApplication& application, WorkerRun& run) : application_(application) {
         application_.SetActiveRun([&run] {
             run.Stop();
-            run.NoticeDismissed();
             run.Join();
         });
     }
