@@ -167,14 +167,26 @@ void CatchEndingSignals(TApplication& application) {
         &application);
 }
 
+// The one application, for the handlers the window system calls without one.
+TApplication* theApplication = nullptr;
+
 // With the display gone nothing can be shown or asked any more, and Xlib
 // ends the program when this returns: stop a run in progress and wait until
 // its port is released first.
-TApplication* applicationOfTheDisplay = nullptr;
-
 int OnDisplayLost(Display*) {
-    if (applicationOfTheDisplay != nullptr) applicationOfTheDisplay->StopActiveRun();
+    if (theApplication != nullptr) theApplication->StopActiveRun();
     _exit(1);
+}
+
+// FLTK drops a request to close the main window while a modal box is up, so
+// the owner who closes it during a run would hear nothing back: ask instead.
+int DispatchEvent(int event, Fl_Window* window) {
+    if (event == FL_CLOSE && theApplication != nullptr && theApplication->RunInProgress() &&
+        window->user_data() == theApplication) {
+        theApplication->RequestClose();
+        return 1;
+    }
+    return Fl::handle_(event, window);
 }
 
 std::string ExecutablePath() {
@@ -362,7 +374,8 @@ void TApplication::Run() {
     window->position(x + (w - window->w()) / 2, y + (h - window->h()) / 2);
     window->show();
     DeclareToTheDesktop(*window, nullptr);
-    applicationOfTheDisplay = this;
+    theApplication = this;
+    Fl::event_dispatch(&DispatchEvent);
     XSetIOErrorHandler(&OnDisplayLost);  // after FLTK has set its own, on opening the display
     while (window->shown()) Fl::wait();
 }

@@ -80,6 +80,24 @@ protected:
     }
 };
 
+TEST_F(EndedMidRun, ByClosingTheWindowOnlyOnceTheOwnerSaysYes) {
+    StartARunOnCom2();
+    AskToClose(window_);
+    const auto firstQuestion = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(firstQuestion) << "closing during a run must ask first";
+    PressKey(*firstQuestion, "Escape");  // No
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 2s));
+    const std::size_t sentBefore = com2_.Arrivals().size();
+    EXPECT_GT(com2_.WaitForBytes(sentBefore + 2, 2s).size(), sentBefore) << "a No must leave the run going";
+
+    AskToClose(window_);
+    const auto secondQuestion = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(secondQuestion);
+    PressKey(*secondQuestion, "Return");  // Yes
+    EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(0));
+    ExpectThePortFreeAndNothingMoreSent();
+}
+
 TEST_F(EndedMidRun, BySigtermExitsWith143) {
     StartARunOnCom2();
     kill(this->program_->Pid(), SIGTERM);

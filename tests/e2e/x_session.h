@@ -105,6 +105,21 @@ inline std::vector<unsigned long> ScreenPixels(int x, int y, int w, int h) {
     return pixels;
 }
 
+// Asks the window to close, as a window manager's close button does.
+inline void AskToClose(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+}
+
 // A plain window laid over a part of the screen for as long as it lives, as
 // another program's window would cover ours.
 class CoveringWindow {
