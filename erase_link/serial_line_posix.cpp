@@ -215,7 +215,6 @@ private:
             if (queued <= 0) return !StopRequested();
             const auto expected = std::chrono::ceil<std::chrono::milliseconds>(kByteOnTheWire * queued);
             if (!WaitFor(0, deadline, static_cast<int>(std::max<long long>(expected.count(), 1)))) return false;
-            if (Clock::now() >= deadline) Fail(PortStep::Write, {0, "the line stopped taking data"});
         }
     }
 };

@@ -80,8 +80,9 @@ HFONT DialogFontOfHeight(int pixels) {
 
 HFONT DialogFont(int dpi) { return DialogFontOfHeight(MulDiv(8, dpi, 72)); }
 
-// Whether every line of the text fits the edit control's formatting
-// rectangle in the font, across and down, so that none wraps or is cut off.
+// Whether every line of the text (split at '\n') fits the edit control's
+// formatting rectangle in the font, across and down, so that none wraps or is
+// cut off.
 bool LinesFit(HWND edit, HFONT font, const std::string& text) {
     SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     RECT room{};
@@ -276,7 +277,7 @@ struct TApplication::Platform {
             MoveWindow(controls[i], Scaled(c.left, scale), Scaled(c.top, scale), Scaled(c.width, scale),
                        Scaled(c.height, scale), TRUE);
             HFONT used = font;
-            if (c.kind == ControlKind::Memo) used = memoFont = MemoFont(controls[i], WithCrLf(c.text), dpi);
+            if (c.kind == ControlKind::Memo) used = memoFont = MemoFont(controls[i], c.text, dpi);
             SendMessageA(controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(used), TRUE);
         }
         for (HFONT old : previous) {
