@@ -57,6 +57,43 @@ void TApplication::RequestClose() {
     }
 }
 
+namespace {
+
+// A progress box that gives the focus back to the main window once it is gone.
+class FocusReturningProgressBox final : public ProgressBox {
+public:
+    FocusReturningProgressBox(std::unique_ptr<ProgressBox> box, std::function<void()> afterClose)
+        : box_(std::move(box)), afterClose_(std::move(afterClose)) {}
+    ~FocusReturningProgressBox() override {
+        box_.reset();
+        afterClose_();
+    }
+    FocusReturningProgressBox(const FocusReturningProgressBox&) = delete;
+    FocusReturningProgressBox& operator=(const FocusReturningProgressBox&) = delete;
+
+    void Show(const ProgressView& view) override { box_->Show(view); }
+    bool CancelPressed() const override { return box_->CancelPressed(); }
+
+private:
+    std::unique_ptr<ProgressBox> box_;
+    std::function<void()> afterClose_;
+};
+
+}  // namespace
+
+// After a box closes, a key still held or pressed again to dismiss it must
+// not start a run: the focus goes to the main window itself, on no button.
+// Tab brings it back to the buttons; a click works as ever.
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    const int answer = ShowMessageBox(text, caption, flags);
+    FocusMainWindowItself();
+    return answer;
+}
+
+std::unique_ptr<ProgressBox> TApplication::OpenProgressBox(const std::string& caption) {
+    return std::make_unique<FocusReturningProgressBox>(ShowProgressBox(caption), [this] { FocusMainWindowItself(); });
+}
+
 // The owner's message stands first, exactly as ever; what went wrong and what
 // to do next follow after a blank line where the error knows them.
 void TApplication::ShowException(const std::exception& error) {

@@ -107,6 +107,12 @@ public:
     std::string Title;
 
 private:
+    // What each platform does in its own files; the rules around them (the
+    // focus after a box) are kept once, in application.cpp.
+    int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    std::unique_ptr<ProgressBox> ShowProgressBox(const std::string& caption);
+    void FocusMainWindowItself();
+
     struct Platform;
     std::unique_ptr<Platform> platform_;
     std::function<void()> stopActiveRun_;

@@ -1,0 +1,15 @@
+#pragma once
+// Where a window stands and how a box comes up over the main window.
+
+#include <FL/Fl_Window.H>
+
+namespace tavrel {
+
+// Centred on the owner when it is up, else on the screen's work area.
+void PlaceOver(Fl_Window& window, Fl_Window* owner);
+
+// Shows the box modal, centred on its owner and known to the desktop as the
+// owner's dialog.
+void ShowAsBoxOf(Fl_Window& box, Fl_Window* owner);
+
+}  // namespace tavrel

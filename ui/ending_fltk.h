@@ -1,0 +1,29 @@
+#pragma once
+// The end of the program from outside: a signal to end (SIGTERM, SIGINT,
+// SIGHUP) and the display lost.
+
+namespace tavrel {
+
+class TApplication;
+
+// While it lives, a signal to end reaches the application from its event
+// loop, as TApplication::EndForSignal, so that the program ends in good
+// order. Without it the signals keep their default action.
+class EndingWatch {
+public:
+    explicit EndingWatch(TApplication& application);
+    ~EndingWatch();
+    EndingWatch(const EndingWatch&) = delete;
+    EndingWatch& operator=(const EndingWatch&) = delete;
+
+    // From now on a lost display stops a run in progress and waits until its
+    // port is released before the program ends. Call once the display is
+    // open and the main window shown: FLTK sets a handler of its own then.
+    void AlsoOnDisplayLoss();
+
+private:
+    TApplication& application_;
+    int pipe_[2] = {-1, -1};  // a signal writes its number; the event loop reads it
+};
+
+}  // namespace tavrel

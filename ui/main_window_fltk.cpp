@@ -1,0 +1,99 @@
+#include "ui/main_window_fltk.h"
+
+#include <FL/Fl_Multiline_Input.H>
+
+#include <functional>
+#include <string>
+
+#include "ui/application.h"
+#include "ui/main_form.h"
+
+namespace tavrel {
+namespace {
+
+// A button of the main window whose tooltip tells where its port goes. The
+// texts are looked up again whenever the pointer comes onto any of the
+// buttons, so an adapter plugged in meanwhile shows; all of them at once,
+// since a tooltip already up moves to the next button before that button
+// hears of the pointer.
+class PortButton : public Button {
+public:
+    PortButton(const FltkLook& look, const Control& control)
+        : Button(look, look.S(control.left), look.S(control.top), look.S(control.width), look.S(control.height)),
+          describe_(control.tooltip) {
+        Refresh();
+    }
+
+protected:
+    int handle(int event) override {
+        if (event == FL_ENTER && parent() != nullptr) {
+            for (int i = 0; i < parent()->children(); ++i) {
+                if (auto* button = dynamic_cast<PortButton*>(parent()->child(i))) button->Refresh();
+            }
+        }
+        return Button::handle(event);
+    }
+
+private:
+    void Refresh() {
+        if (describe_) copy_tooltip(describe_().c_str());
+    }
+
+    std::function<std::string()> describe_;
+};
+
+void OnClick(Fl_Widget* button, void* control) {
+    auto* window = static_cast<FltkMainWindow*>(button->window());
+    window->Application().HandleEvent(static_cast<const Control*>(control)->onClick);
+}
+
+Fl_Widget* ButtonFor(Control& control, const FltkLook& look) {
+    auto* button = new PortButton(look, control);
+    button->copy_label(control.text.c_str());
+    button->callback(&OnClick, &control);
+    return button;
+}
+
+Fl_Widget* MemoFor(const Control& control, const FltkLook& look) {
+    auto* memo = new Fl_Multiline_Input(look.S(control.left), look.S(control.top), look.S(control.width),
+                                        look.S(control.height));
+    memo->wrap(1);
+    memo->textfont(kFont);
+    memo->textsize(look.S(kMemoFontSize));
+    memo->value(control.text.c_str());
+    memo->position(0);
+    return memo;
+}
+
+void OnClose(Fl_Widget* window, void*) {
+    // Escape must not end the program; only closing the window does.
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    static_cast<FltkMainWindow*>(window)->Application().RequestClose();
+}
+
+int DispatchEvent(int event, Fl_Window* window) {
+    if (event == FL_CLOSE) {
+        if (auto* main = dynamic_cast<FltkMainWindow*>(window); main != nullptr && main->Application().RunInProgress()) {
+            main->Application().RequestClose();
+            return 1;
+        }
+    }
+    return Fl::handle_(event, window);
+}
+
+}  // namespace
+
+FltkMainWindow::FltkMainWindow(TForm1& form, TApplication& application, const FltkLook& look)
+    : Fl_Double_Window(look.S(TForm1::ClientWidth), look.S(TForm1::ClientHeight)), application_(application) {
+    copy_label(form.Caption.c_str());
+    for (Control& control : form.Controls) {
+        Fl_Widget* widget = control.kind == ControlKind::Button ? ButtonFor(control, look) : MemoFor(control, look);
+        look.UseBoxFont(*widget);
+    }
+    end();
+    callback(&OnClose);
+}
+
+void AskBeforeClosingDuringARun() { Fl::event_dispatch(&DispatchEvent); }
+
+}  // namespace tavrel

@@ -1,0 +1,82 @@
+#include "ui/message_box_fltk.h"
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Double_Window.H>
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/application.h"
+#include "ui/box_layout.h"
+#include "ui/box_window_fltk.h"
+#include "ui/sign_icon_fltk.h"
+
+namespace tavrel {
+namespace {
+
+// Long lines wrap, as in a native box, rather than widen it off the screen.
+constexpr int kLongestLine = 460;
+
+// The answer is the button pressed; Escape or the close button give the last
+// one (OK, or No).
+struct Choice {
+    const char* label;
+    int answer;
+    int* chosen;
+    Fl_Button* button;
+};
+
+void OnChoice(Fl_Widget* button, void* data) {
+    const auto* choice = static_cast<const Choice*>(data);
+    *choice->chosen = choice->answer;
+    button->window()->hide();
+}
+
+}  // namespace
+
+int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsigned flags, const FltkLook& look,
+                       Fl_Window* owner, const std::function<bool()>& ending) {
+    const unsigned sign = flags & 0xF0u;
+    const bool yesNo = (flags & 0x0Fu) == MB_YESNO;
+    fl_font(kFont, look.S(kFontSize));
+    int textW = look.S(kLongestLine), textH = 0;
+    fl_measure(text.c_str(), textW, textH, 0);
+    const int margin = look.S(box::kMargin), gap = look.S(box::kGap), iconSize = look.S(box::kIconSize);
+    const int buttonW = look.S(box::kButtonWidth), buttonH = look.S(box::kButtonHeight);
+    const int spacing = look.S(box::kButtonSpacing);
+    textH = std::max(textH, sign != 0 ? iconSize : 0);
+    const int textX = margin + (sign != 0 ? iconSize + gap : 0);
+    const int buttons = yesNo ? 2 : 1;
+    const int buttonsW = buttons * buttonW + (buttons - 1) * spacing;
+    const int boxW = std::max(textX + textW + margin, buttonsW + 2 * margin);
+    const int boxH = margin + textH + gap + buttonH + margin;
+
+    Fl_Double_Window box(boxW, boxH);
+    box.copy_label(caption.c_str());
+    if (sign != 0) new SignIcon(look, margin, margin, sign);
+    auto* message = new Fl_Box(textX, margin, textW, textH);
+    message->copy_label(text.c_str());
+    message->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    look.UseBoxFont(*message);
+
+    int answer = yesNo ? IDNO : IDOK;
+    std::vector<Choice> choices =
+        yesNo ? std::vector<Choice>{{"Yes", IDYES, &answer, nullptr}, {"No", IDNO, &answer, nullptr}}
+              : std::vector<Choice>{{"OK", IDOK, &answer, nullptr}};
+    int left = (boxW - buttonsW) / 2;
+    for (Choice& choice : choices) {
+        choice.button = new Button(look, left, boxH - margin - buttonH, buttonW, buttonH, choice.label);
+        look.UseBoxFont(*choice.button);
+        choice.button->callback(&OnChoice, &choice);
+        left += buttonW + spacing;
+    }
+    box.end();
+    ShowAsBoxOf(box, owner);
+    Fl_Button* initial = (flags & MB_DEFBUTTON2) != 0 && choices.size() > 1 ? choices[1].button : choices[0].button;
+    initial->shortcut(FL_Enter);
+    initial->take_focus();
+    while (box.shown() && !ending()) Fl::wait();
+    return answer;
+}
+
+}  // namespace tavrel

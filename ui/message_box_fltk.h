@@ -1,0 +1,19 @@
+#pragma once
+// A message box on FLTK, laid out as a native one: the sign, the text wrapped
+// to a readable width, and the buttons centred under them.
+
+#include <FL/Fl_Window.H>
+
+#include <functional>
+#include <string>
+
+#include "ui/fltk_look.h"
+
+namespace tavrel {
+
+// Modal over the owner; returns the answer (IDOK, or IDYES / IDNO for
+// MB_YESNO) once dismissed, or as soon as `ending` says the program ends.
+int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsigned flags, const FltkLook& look,
+                       Fl_Window* owner, const std::function<bool()>& ending);
+
+}  // namespace tavrel
