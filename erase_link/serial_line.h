@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,14 @@
 namespace tavrel {
 
 class StopSignal;
+
+// At 9600 baud a byte with its start and stop bits takes 10/9600 s on the wire.
+inline constexpr std::chrono::microseconds kByteOnTheWire{1042};
+
+// How long a send of this many bytes may take: their time on the wire and a
+// second more. A send that has not gone out by then never will; the line has
+// stopped taking data.
+std::chrono::milliseconds SendBound(std::size_t byteCount);
 
 // One open serial port, set to the calculator's Terminal mode line settings:
 // 9600 baud, 8 data bits, no parity, one stop bit, no flow control, DTR and RTS
@@ -34,12 +44,15 @@ public:
     static std::unique_ptr<SerialLine> Open(const std::string& port, const StopSignal* stop = nullptr);
     static std::unique_ptr<SerialLine> OpenFrom(const std::string& port, const PortPlaces& places,
                                                 const StopSignal* stop = nullptr);
+    // The same for a port name already resolved to `choice`, so that a run
+    // opens the very device it showed the owner. Each platform has its own.
+    static std::unique_ptr<SerialLine> OpenChosen(const std::string& port, const PortChoice& choice,
+                                                  const PortPlaces& places = {}, const StopSignal* stop = nullptr);
 
     // Hands every byte to the port in one go and returns once they have left
     // the driver, or as soon as a stop is requested. Throws Exception "Error:
     // Can not write to <port>" when the system reports that they did not go
-    // out, or when the line stops taking them: a send gets the bytes' time on
-    // the wire and a second more.
+    // out, or when the line stops taking them within SendBound.
     virtual void Send(const ByteString& bytes) = 0;
 
     // Releases the port. Harmless when it is already released.

@@ -78,12 +78,6 @@ bool SettingsTook(const termios& wanted, const termios& actual) {
 
 using Clock = std::chrono::steady_clock;
 
-// At 9600 baud a byte with its start and stop bits takes 10/9600 s on the wire.
-constexpr auto kByteOnTheWire = std::chrono::microseconds(1042);
-// A send that has not gone out a second after its bytes' time on the wire
-// never will: the line has stopped taking data.
-constexpr auto kSendMargin = std::chrono::seconds(1);
-
 int MillisecondsUntil(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::max<long long>(left, 0));
@@ -166,8 +160,7 @@ public:
 
     void Send(const ByteString& bytes) override {
         if (fd < 0) Fail(PortStep::Write, {0, "the port is closed"});
-        const Clock::time_point deadline =
-            Clock::now() + kByteOnTheWire * static_cast<long long>(bytes.size()) + kSendMargin;
+        const Clock::time_point deadline = Clock::now() + SendBound(bytes.size());
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
@@ -221,13 +214,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SerialLine> SerialLine::Open(const std::string& port, const StopSignal* stop) {
-    return OpenFrom(port, PortPlaces{}, stop);
-}
-
-std::unique_ptr<SerialLine> SerialLine::OpenFrom(const std::string& port, const PortPlaces& places,
-                                                 const StopSignal* stop) {
-    const PortChoice choice = ChoosePort(port, places);
+std::unique_ptr<SerialLine> SerialLine::OpenChosen(const std::string& port, const PortChoice& choice,
+                                                   const PortPlaces& places, const StopSignal* stop) {
     if (choice.device.empty()) FailToOpen(PortTrouble::NoDevice, FactsAbout(port, choice, {}), places);
     // Non-blocking, so that the open does not wait for a carrier that a
     // calculator never raises; the port must never become our controlling tty.

@@ -48,11 +48,6 @@ std::string PathToOpen(const std::string& port, const PortChoice& choice) {
     return choice.device.compare(0, prefix.size(), prefix) == 0 ? choice.device : prefix + choice.device;
 }
 
-// A send that has not gone out a second after its bytes' time on the wire
-// (10/9600 s a byte, taken as 2 ms) never will: the line has stopped.
-constexpr DWORD kWriteMsPerByte = 2;
-constexpr DWORD kSendMarginMs = 1000;
-
 // Two copies of this program on one port would interleave their bytes, and a
 // driver may not refuse the second open (Wine's does not): each port is
 // claimed by name for as long as it is open.
@@ -87,6 +82,7 @@ public:
     std::unique_ptr<PortClaim> claim;
     HANDLE handle;
     const StopSignal* stop;
+    std::size_t boundFor = 0;  // the size of send the write time-outs are set for
 
     Win32SerialLine(std::string port_name, PortChoice chosen, std::unique_ptr<PortClaim> claimed, HANDLE opened,
                     const StopSignal* stopSignal)
@@ -101,23 +97,27 @@ public:
         claim.reset();
     }
 
-    void Configure() const {
+    void Configure() {
         DCB current{};
         current.DCBlength = kDcbLength;
         if (!GetCommState(handle, &current)) current = FallbackDcb();
         DCB wanted = TerminalModeDcb(current);
         if (!SetCommState(handle, &wanted)) Fail(PortStep::Configure);
-        BoundWrites();
+        // Bound for the first send, a single byte; a port that takes no
+        // time-outs is refused before anything is sent.
+        BoundWrites(1, PortStep::Configure);
     }
 
-    // Only the write time-outs: a write ends after its bytes' time on the
-    // wire and the margin, whatever the line does.
-    void BoundWrites() const {
+    // Only the write time-outs: a write of this many bytes ends within its
+    // send bound, whatever the line does. Set again only when a send of
+    // another size comes.
+    void BoundWrites(std::size_t byteCount, PortStep step) {
         COMMTIMEOUTS timeouts{};
         GetCommTimeouts(handle, &timeouts);
-        timeouts.WriteTotalTimeoutMultiplier = kWriteMsPerByte;
-        timeouts.WriteTotalTimeoutConstant = kSendMarginMs;
-        if (!SetCommTimeouts(handle, &timeouts)) Fail(PortStep::Configure);
+        timeouts.WriteTotalTimeoutMultiplier = 0;
+        timeouts.WriteTotalTimeoutConstant = static_cast<DWORD>(SendBound(byteCount).count());
+        if (!SetCommTimeouts(handle, &timeouts)) Fail(step);
+        boundFor = byteCount;
     }
 
     [[noreturn]] void Fail(PortStep step) const {
@@ -126,7 +126,8 @@ public:
 
     void Send(const ByteString& bytes) override {
         if (handle == INVALID_HANDLE_VALUE) FailBecause({0, "the port is closed"});
-        const ULONGLONG deadline = GetTickCount64() + kWriteMsPerByte * bytes.size() + kSendMarginMs;
+        if (bytes.size() != boundFor) BoundWrites(bytes.size(), PortStep::Write);
+        const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(SendBound(bytes.size()).count());
         DWORD written = 0;
         if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
             Fail(PortStep::Write);
@@ -166,13 +167,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SerialLine> SerialLine::Open(const std::string& port, const StopSignal* stop) {
-    return OpenFrom(port, PortPlaces{}, stop);
-}
-
-std::unique_ptr<SerialLine> SerialLine::OpenFrom(const std::string& port, const PortPlaces& places,
-                                                 const StopSignal* stop) {
-    const PortChoice choice = ChoosePort(port, places);
+std::unique_ptr<SerialLine> SerialLine::OpenChosen(const std::string& port, const PortChoice& choice,
+                                                   const PortPlaces& places, const StopSignal* stop) {
     auto claim = std::make_unique<PortClaim>(choice.device);
     if (!choice.device.empty() && !claim->Owned()) {
         PortFacts facts = FactsAbout(port, choice, {ERROR_ACCESS_DENIED, "another copy of this program has the port open"});

@@ -30,8 +30,6 @@ PortChoice ChoosePort(const std::string& port, const PortPlaces& places) {
     return {SystemDeviceFor(number, places), false};
 }
 
-std::string DeviceFor(const std::string& port) { return ChoosePort(port).device; }
-
 std::string DescribeSerialPort(const SerialPortInfo& port) { return port.device + ": " + port.description; }
 
 std::string DescribePort(const std::string& port, const PortPlaces& places) {

@@ -43,10 +43,6 @@ struct PortChoice {
 };
 PortChoice ChoosePort(const std::string& port, const PortPlaces& places = {});
 
-// The device a port name stands for, as the owner would recognise it
-// ("/dev/ttyUSB0", "COM1"); empty when there is none.
-std::string DeviceFor(const std::string& port);
-
 // One line on what a port name reaches, for the button's tooltip:
 // "/dev/ttyUSB0: FTDI FT232R USB UART", or that no serial port is behind it.
 std::string DescribePort(const std::string& port, const PortPlaces& places = {});

@@ -28,8 +28,11 @@ private:
 
 WipeSeams RealWipeSeams(StopSignal& stop,
                         std::function<void(const std::string& text, const std::string& caption)> showNotice,
-                        std::function<void(const WipeProgress&)> progress) {
-    return WipeSeams{[&stop](const std::string& port) { return SerialLine::Open(port, &stop); },
+                        std::function<void(const WipeProgress&)> progress, std::optional<PortChoice> chosen) {
+    auto openLine = [&stop, chosen = std::move(chosen)](const std::string& port) {
+        return chosen ? SerialLine::OpenChosen(port, *chosen, {}, &stop) : SerialLine::Open(port, &stop);
+    };
+    return WipeSeams{std::move(openLine),
                      [&stop](std::chrono::milliseconds d) { return stop.PauseAtLeast(d); },
                      std::move(showNotice), std::move(progress)};
 }

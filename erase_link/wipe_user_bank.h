@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,10 +51,13 @@ struct WipeSeams {
 };
 
 // The real serial line and the stop signal's pauses, with the notice shown by
-// showNotice and progress told to progress.
+// showNotice and progress told to progress. The line opens the device
+// `chosen` when the caller has looked the port up already (to show it),
+// else the one the port name stands for when the run opens it.
 WipeSeams RealWipeSeams(StopSignal& stop,
                         std::function<void(const std::string& text, const std::string& caption)> showNotice,
-                        std::function<void(const WipeProgress&)> progress = {});
+                        std::function<void(const WipeProgress&)> progress = {},
+                        std::optional<PortChoice> chosen = std::nullopt);
 
 // Erases User Bank 0 of the calculator waiting in Terminal mode on the port:
 // sends the status text a byte at a time, then the two command packets, on

@@ -73,7 +73,7 @@ TEST(Win32SerialPorts, PortsInTheSerialMapAreFoundInNumberOrderAndListedWhenAPor
                                                "Port Settings > Advanced > COM Port Number"));
     }
     _putenv_s("TAVREL_COM2", "");
-    EXPECT_EQ(DeviceFor("com2"), "COM2");
+    EXPECT_EQ(ChoosePort("com2").device, "COM2");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "erase_link/serial_ports.h"
 #include "erase_link/stop_signal.h"
 
 namespace tavrel {
@@ -25,8 +26,10 @@ struct Notice {
 // window's thread after each change.
 class WorkerRun {
 public:
-    WorkerRun(TApplication& application, std::string port)
-        : application_(application), port_(std::move(port)), worker_([this] { Work(); }) {}
+    // The port as looked up once for the run: the device the box names is
+    // the one the run opens.
+    WorkerRun(TApplication& application, std::string port, PortChoice choice)
+        : application_(application), port_(std::move(port)), choice_(std::move(choice)), worker_([this] { Work(); }) {}
     ~WorkerRun() { Join(); }
 
     void Join() {
@@ -72,9 +75,10 @@ private:
         WipeOutcome outcome = WipeOutcome::Stopped;
         std::exception_ptr error;
         try {
-            outcome = WipeUserBank(port_, RealWipeSeams(
-                                              stop_, [this](const std::string& t, const std::string& c) { ShowNotice(t, c); },
-                                              [this](const WipeProgress& p) { Tell(p); }));
+            outcome = WipeUserBank(
+                port_, RealWipeSeams(
+                           stop_, [this](const std::string& t, const std::string& c) { ShowNotice(t, c); },
+                           [this](const WipeProgress& p) { Tell(p); }, choice_));
         } catch (...) {
             error = std::current_exception();
         }
@@ -110,6 +114,7 @@ private:
 
     TApplication& application_;
     const std::string port_;
+    const PortChoice choice_;
     StopSignal stop_;
     std::mutex mutex_;
     std::condition_variable noticeDismissed_;
@@ -176,12 +181,13 @@ std::string WipeCancelledText(const std::string& port) {
 
 void WipeUserBankBesideWindow(TApplication& application, const std::string& port) {
     if (application.RunInProgress()) return;
-    const std::string device = DeviceFor(port);
+    const PortChoice choice = ChoosePort(port);
+    const std::string& device = choice.device;
     std::unique_ptr<ProgressBox> box = application.OpenProgressBox("Erasing Port 0");
     WorkerRun::State state;
     bool cancelled = false;
     {
-        WorkerRun run(application, port);
+        WorkerRun run(application, port, choice);
         const RunMark mark(application, run);
         box->Show(WipeProgressView(port, device, nullptr, {}, false));
         for (state = run.Snapshot(); !state.ended; state = run.Snapshot()) {
