@@ -10,30 +10,20 @@ namespace tavrel {
 // its own: "Error: Can not open com1".
 //
 // An error from a serial port carries more beside it, for the lines the error
-// box shows under the message: the device, the system's reason (errno or
-// GetLastError, with its words) and the explanation: what went wrong and what
-// to do next, in plain sentences.
+// box shows under the message: the explanation, what went wrong and what to
+// do next in plain sentences, which names the device and ends with the
+// system's reason (errno or GetLastError, with its words).
 class Exception : public std::runtime_error {
 public:
-    struct Details {
-        std::string device;
-        long systemCode = 0;  // 0 when the system gave no reason
-        std::string systemReason;
-        std::string explanation;
-    };
-
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
-    Exception(const std::string& message, Details details)
-        : std::runtime_error(message), details_(std::move(details)) {}
+    Exception(const std::string& message, std::string explanation)
+        : std::runtime_error(message), explanation_(std::move(explanation)) {}
 
-    const std::string& Device() const { return details_.device; }
-    long SystemCode() const { return details_.systemCode; }
-    const std::string& SystemReason() const { return details_.systemReason; }
     // Empty for errors that say all in their message.
-    const std::string& Explanation() const { return details_.explanation; }
+    const std::string& Explanation() const { return explanation_; }
 
 private:
-    Details details_;
+    std::string explanation_;
 };
 
 }  // namespace tavrel

@@ -148,9 +148,7 @@ PortFacts PortFactsFor(PortSystem system, const std::string& port, const PortCho
 std::string PortErrorMessage(PortStep step, const std::string& port) { return "Error: Can not " + Verb(step) + " " + port; }
 
 Exception PortError(PortStep step, PortTrouble trouble, const PortFacts& facts) {
-    return Exception(PortErrorMessage(step, facts.port),
-                     Exception::Details{facts.device, facts.reason.code, facts.reason.words,
-                                        Explanation(step, trouble, facts) + SystemLine(facts)});
+    return Exception(PortErrorMessage(step, facts.port), Explanation(step, trouble, facts) + SystemLine(facts));
 }
 
 }  // namespace tavrel

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "erase_link/exception.h"
+#include "support/failure.h"
 
 namespace tavrel {
 namespace {
@@ -43,12 +43,7 @@ TEST(HexPairsToBytes, RejectsOtherCharactersNamingThemAndWhere) {
         {"\xC3" "0", "Error: byte 0xC3 at position 0 is not a hex digit"},
     };
     for (const auto& c : cases) {
-        try {
-            HexPairsToBytes(c.text);
-            ADD_FAILURE() << "no error for \"" << c.text << "\"";
-        } catch (const Exception& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        EXPECT_EQ(testing::FailureFrom([&] { HexPairsToBytes(c.text); }).message, c.message) << "text \"" << c.text << "\"";
     }
 }
 

@@ -17,6 +17,7 @@
 #include "erase_link/exception.h"
 #include "erase_link/port_inquiry_posix.h"
 #include "erase_link/serial_line.h"
+#include "support/failure.h"
 #include "support/port_holder.h"
 #include "support/pseudo_terminal.h"
 #include "support/sysfs_tree.h"
@@ -26,22 +27,10 @@ namespace tavrel {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::Failure;
+using testing::FailureFrom;
 using testing::PointPortAt;
 using testing::SysfsTree;
-
-struct Failure {
-    std::string message;
-    std::string explanation;
-};
-
-Failure FailureFrom(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return {e.what(), e.Explanation()};
-    }
-    return {"no error", ""};
-}
 
 // A descriptor pair closed on scope exit.
 struct Fd {

@@ -11,6 +11,7 @@
 #include "erase_link/exception.h"
 #include "erase_link/serial_line.h"
 #include "erase_link/stop_signal.h"
+#include "support/failure.h"
 #include "support/port_holder.h"
 #include "support/pseudo_terminal.h"
 #include "support/test_ports.h"
@@ -19,6 +20,8 @@ namespace tavrel {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Failure;
+using testing::FailureFrom;
 using testing::OpenDescriptorCount;
 using testing::PointPortAt;
 using testing::PseudoTerminal;
@@ -26,15 +29,6 @@ using testing::PseudoTerminal;
 class SerialLineTest : public ::testing::Test {
 protected:
     void SetUp() override { testing::PointAllPortsAtMissingDevices(); }
-
-    static std::string ErrorFrom(const std::string& port) {
-        try {
-            SerialLine::Open(port);
-        } catch (const Exception& e) {
-            return e.what();
-        }
-        return "no error";
-    }
 };
 
 TEST_F(SerialLineTest, SetsTerminalModeLineSettingsWhateverThePortHadBefore) {
@@ -95,11 +89,11 @@ TEST_F(SerialLineTest, PortInUseCannotBeOpenedUntilClosed) {
     PointPortAt(3, far.Path());
     const auto first = SerialLine::Open("com3");
     EXPECT_TRUE(far.IsExclusive());
-    EXPECT_EQ(ErrorFrom("com3"), "Error: Can not open com3");
+    EXPECT_EQ(FailureFrom([] { SerialLine::Open("com3"); }).message, "Error: Can not open com3");
     EXPECT_TRUE(far.IsExclusive()) << "a refused open must not unlock the port for its holder";
     first->Close();
     EXPECT_FALSE(far.IsExclusive()) << "the port must not stay locked after close";
-    EXPECT_EQ(ErrorFrom("com3"), "no error");
+    EXPECT_EQ(FailureFrom([] { SerialLine::Open("com3"); }).message, "no error");
 }
 
 TEST_F(SerialLineTest, APortAnotherProgramHoldsInAnyWayIsRefusedAndLeftAsItsHolderHasIt) {
@@ -118,13 +112,9 @@ TEST_F(SerialLineTest, APortAnotherProgramHoldsInAnyWayIsRefusedAndLeftAsItsHold
         PointPortAt(1, far.Path());
         PortHolder holder(far.Path(), c.way);
         ASSERT_TRUE(holder.Holding()) << c.what;
-        try {
-            SerialLine::Open("com1");
-            ADD_FAILURE() << "opened a port held with " << c.what;
-        } catch (const Exception& e) {
-            EXPECT_STREQ(e.what(), "Error: Can not open com1") << c.what;
-            EXPECT_THAT(e.Explanation(), ::testing::HasSubstr("is in use by " + holder.Name())) << c.what;
-        }
+        const Failure failure = FailureFrom([] { SerialLine::Open("com1"); });
+        EXPECT_EQ(failure.message, "Error: Can not open com1") << c.what;
+        EXPECT_THAT(failure.explanation, ::testing::HasSubstr("is in use by " + holder.Name())) << c.what;
         EXPECT_EQ(far.IsExclusive(), c.exclusive) << "the holder's flag was changed; held with " << c.what;
         holder.WriteThroughItsDescriptor('H');
         const auto arrivals = far.WaitForBytes(1, 5s);
@@ -140,13 +130,9 @@ TEST_F(SerialLineTest, ALineThatStopsTakingDataEndsTheSendWithAWriteErrorAfterIt
     line->Send(ByteString{'P'});
     far.StopOutput();
     const auto start = std::chrono::steady_clock::now();
-    try {
-        line->Send(ByteString(27, 'x'));
-        FAIL() << "a stalled send returned";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "Error: Can not write to com1");
-        EXPECT_THAT(e.Explanation(), ::testing::HasSubstr("the line stopped taking data"));
-    }
+    const Failure failure = FailureFrom([&] { line->Send(ByteString(27, 'x')); });
+    EXPECT_EQ(failure.message, "Error: Can not write to com1");
+    EXPECT_THAT(failure.explanation, ::testing::HasSubstr("the line stopped taking data"));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 1s) << "the bound is the wire time and a second";
     line->Close();
     EXPECT_FALSE(far.IsExclusive());
@@ -186,7 +172,7 @@ TEST_F(SerialLineTest, FailuresNameThePortAsChosenAndHoldNothing) {
     for (const auto& c : cases) {
         if (c.device != nullptr) PointPortAt(1, c.device);
         const int descriptorsBefore = OpenDescriptorCount();
-        EXPECT_EQ(ErrorFrom(c.port), c.message) << c.port << " -> " << (c.device ? c.device : "default");
+        EXPECT_EQ(FailureFrom([&] { SerialLine::Open(c.port); }).message, c.message) << c.port << " -> " << (c.device ? c.device : "default");
         EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "descriptor left open for " << c.message;
     }
     std::remove(regularFile.c_str());
@@ -198,12 +184,7 @@ TEST_F(SerialLineTest, WriteToAVanishedDeviceIsAnError) {
     const auto line = SerialLine::Open("com1");
     line->Send(ByteString{'P'});
     far.CloseMaster();
-    try {
-        line->Send(ByteString{'l'});
-        FAIL() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "Error: Can not write to com1");
-    }
+    EXPECT_EQ(FailureFrom([&] { line->Send(ByteString{'l'}); }).message, "Error: Can not write to com1");
 }
 
 }  // namespace

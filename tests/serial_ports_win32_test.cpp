@@ -10,6 +10,7 @@
 
 #include "erase_link/exception.h"
 #include "erase_link/serial_line.h"
+#include "support/failure.h"
 
 namespace tavrel {
 namespace {
@@ -61,17 +62,13 @@ TEST(Win32SerialPorts, PortsInTheSerialMapAreFoundInNumberOrderAndListedWhenAPor
     EXPECT_LT(at9, at12) << "COM9 before COM12: numbers compared as numbers";
 
     _putenv_s("TAVREL_COM2", "COM8");  // no such port
-    try {
-        SerialLine::Open("com2");
-        FAIL() << "COM8 opened";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "Error: Can not open com2");
-        EXPECT_THAT(e.Explanation(), HasSubstr("TAVREL_COM2 names COM8, which is not there."));
-        EXPECT_THAT(e.Explanation(), HasSubstr("\n    COM9: "));
-        EXPECT_THAT(e.Explanation(), HasSubstr("\n    COM12: "));
-        EXPECT_THAT(e.Explanation(), HasSubstr("Device Manager > Ports (COM & LPT) > the adapter > Properties > "
+    const testing::Failure failure = testing::FailureFrom([] { SerialLine::Open("com2"); });
+    EXPECT_EQ(failure.message, "Error: Can not open com2");
+    EXPECT_THAT(failure.explanation, HasSubstr("TAVREL_COM2 names COM8, which is not there."));
+    EXPECT_THAT(failure.explanation, HasSubstr("\n    COM9: "));
+    EXPECT_THAT(failure.explanation, HasSubstr("\n    COM12: "));
+    EXPECT_THAT(failure.explanation, HasSubstr("Device Manager > Ports (COM & LPT) > the adapter > Properties > "
                                                "Port Settings > Advanced > COM Port Number"));
-    }
     _putenv_s("TAVREL_COM2", "");
     EXPECT_EQ(ChoosePort("com2").device, "COM2");
 }

@@ -6,6 +6,7 @@
 #include "erase_link/stop_signal.h"
 #include "erase_link/wipe_user_bank.h"
 #include "support/expected_wire.h"
+#include "support/failure.h"
 #include "support/pseudo_terminal.h"
 #include "support/test_ports.h"
 
@@ -106,16 +107,23 @@ TEST_F(WipeOnPtyTest, ALineThatFailsMidRunEndsItWithAWriteErrorNoNoticeAndThePor
             if (++pauses == 3) c.fail(far);
             return true;
         };
-        try {
-            WipeUserBank("com1", seams);
-            ADD_FAILURE() << "no error: " << c.what;
-        } catch (const Exception& e) {
-            EXPECT_STREQ(e.what(), "Error: Can not write to com1") << c.what;
-        }
+        EXPECT_EQ(testing::FailureFrom([&] { WipeUserBank("com1", seams); }).message, "Error: Can not write to com1")
+            << c.what;
         EXPECT_EQ(sends_.size(), 3u) << "nothing is sent after the failed send: " << c.what;
         EXPECT_TRUE(notices_.empty()) << c.what;
         EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore + c.descriptorsAfter) << "port left open: " << c.what;
     }
+}
+
+TEST_F(WipeOnPtyTest, ARunOpensTheDeviceItWasHandedWithoutLookingThePortUpAgain) {
+    // com1 points at a missing path; the run was handed the device looked
+    // up for it beforehand, and that is what it must open.
+    PseudoTerminal far;
+    WipeSeams seams =
+        RealWipeSeams(stop_, [](const std::string&, const std::string&) {}, {}, PortChoice{far.Path(), true});
+    seams.pause = [](std::chrono::milliseconds) { return true; };
+    EXPECT_EQ(WipeUserBank("com1", seams), WipeOutcome::Finished);
+    EXPECT_EQ(far.WaitForBytes(57, 2s).size(), 57u);
 }
 
 TEST_F(WipeOnPtyTest, MissingDeviceFailsBeforeAnyPause) {

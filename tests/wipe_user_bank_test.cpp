@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "erase_link/exception.h"
+#include "support/expected_wire.h"
+#include "support/failure.h"
 
 namespace tavrel {
 namespace {
@@ -77,13 +79,12 @@ protected:
 
     static std::vector<std::string> ExpectedRun(const std::string& port) {
         std::vector<std::string> expected{"open " + port};
-        for (const char c : std::string("Please Wait.\nErasing P0...")) {
-            expected.push_back("send " + Hex(ByteString{static_cast<std::uint8_t>(c)}));
+        for (const std::uint8_t byte : testing::kStatusBytes) {
+            expected.push_back("send " + Hex(ByteString{byte}));
             expected.push_back("pause 100");
         }
         expected.insert(expected.end(),
-                        {"send 01 00 20 08 14 00 00 CA 32 01 AF 7E F8 3D 04 30 04 00 10 08 C1 5E FA D8 00 00 00",
-                         "pause 500", "send 02 00 20 08", "pause 4000",
+                        {"send " + Hex(testing::kPacketA), "pause 500", "send " + Hex(testing::kPacketB), "pause 4000",
                          "notice Finish: By now, your HP49 should have beeped and rebooted.", "close"});
         return expected;
     }
@@ -139,12 +140,7 @@ TEST_F(WipeUserBankTest, RunsAgainFromScratchEachTime) {
 
 TEST_F(WipeUserBankTest, OpenErrorSendsNothingPausesNothingShowsNothing) {
     failOnOpen_ = true;
-    try {
-        WipeUserBank("com1", Seams());
-        FAIL() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "Error: Can not open com1");
-    }
+    EXPECT_EQ(testing::FailureFrom([&] { WipeUserBank("com1", Seams()); }).message, "Error: Can not open com1");
     EXPECT_THAT(journal_.Entries(), ElementsAreArray({"open com1"}));
 }
 

@@ -102,6 +102,19 @@ inline int PaintedMemoLines(const std::string& window, double scale, int clientW
     return lines;
 }
 
+// The pauses the schedule puts between the first byte on the line and the
+// given one: 100 ms after each of the 26 status bytes, then 500 ms after
+// packet A (bytes 26 to 52), before packet B (bytes 53 to 56).
+inline std::chrono::milliseconds PausesBeforeByte(std::size_t byte) {
+    if (byte <= 26) return std::chrono::milliseconds(100) * static_cast<long long>(byte);
+    if (byte <= 52) return 2600ms;
+    return 3100ms;
+}
+
+// How late the far end may read the first byte before the times it measures
+// from it look short; a left-out pause (100 ms or more) still shows.
+constexpr std::chrono::milliseconds kFirstReadMargin{50};
+
 // The title of the box that shows a run going on.
 inline const char* const kProgressTitle = "Erasing Port 0";
 
@@ -168,14 +181,19 @@ TYPED_TEST_P(EraseEndToEnd, Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThe
     EXPECT_EQ(received, expected);
     EXPECT_TRUE(this->com1_.Arrivals().empty()) << "Button2 must not touch com1";
     ASSERT_EQ(arrivals.size(), 57u);
-    // Gaps as the far end sees them. Its timestamps carry the reader thread's
-    // scheduling noise, so the bounds keep a margin: they catch a missing or
-    // shortened pause, not a millisecond (the pty tests time those exactly).
-    for (std::size_t i = 1; i <= 26; ++i) {
-        EXPECT_GE(arrivals[i].at - arrivals[i - 1].at, 90ms) << "gap before byte " << i;
+    // The far end reads a byte when its thread gets to run, which on a busy
+    // machine may be late; the gap after a late byte then looks short though
+    // the sender paused in full. So each byte is judged by its time since the
+    // first against all the pauses the schedule puts before it, which no late
+    // read can shorten by more than the first byte's own delay: the margin.
+    // A pause left out still shows; the exact pauses are timed where the bytes
+    // are sent (the pty tests).
+    const auto first = arrivals.front().at;
+    for (std::size_t i = 1; i < arrivals.size(); ++i) {
+        EXPECT_GE(arrivals[i].at - first, PausesBeforeByte(i) - kFirstReadMargin) << "byte " << i << " came early";
     }
-    EXPECT_GE(arrivals[53].at - arrivals[52].at, 450ms) << "gap between the packets";
-    EXPECT_GE(finishSeenAt - arrivals.back().at, 3950ms) << "the notice came before the last pause was over";
+    EXPECT_GE(finishSeenAt - first, PausesBeforeByte(56) + 4000ms - kFirstReadMargin)
+        << "the notice came before the last pause was over";
     EXPECT_TRUE(HeldByAnotherProcess(this->com2_.Path())) << "the port must stay open while the notice is up";
 
     PressKey(*finish, "Return");
