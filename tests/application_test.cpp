@@ -11,11 +11,14 @@
 namespace tavrel {
 namespace {
 
+// A text given and the text it must become.
+struct TextCase {
+    const char* given;
+    const char* wanted;
+};
+
 TEST(ApplicationTitleFromPath, TakesFileNameUpToFirstFullStopLowerCasedAfterFirstLetter) {
-    const struct {
-        const char* path;
-        const char* title;
-    } cases[] = {
+    const TextCase cases[] = {
         {"/usr/bin/tavrel", "tavrel"},
         {"C:\\Program Files\\Tavrel\\TAVREL.EXE", "Tavrel"},
         {"C:\\x\\Tavrel.exe", "Tavrel"},
@@ -24,14 +27,11 @@ TEST(ApplicationTitleFromPath, TakesFileNameUpToFirstFullStopLowerCasedAfterFirs
         {"/a/.hidden", ""},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ApplicationTitleFromPath(c.path), c.title) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(ApplicationTitleFromPath(c.given), c.wanted) << c.given;
 }
 
 TEST(WithFullStop, AppendsOnlyAfterCharactersSortingAfterFullStop) {
-    const struct {
-        const char* message;
-        const char* shown;
-    } cases[] = {
+    const TextCase cases[] = {
         {"Error: Can not open com1", "Error: Can not open com1."},
         {"Error: Can not configure com2", "Error: Can not configure com2."},
         {"Done.", "Done."},
@@ -42,7 +42,7 @@ TEST(WithFullStop, AppendsOnlyAfterCharactersSortingAfterFullStop) {
         {"", ""},
         {"caf\xC3\xA9", "caf\xC3\xA9."},
     };
-    for (const auto& c : cases) EXPECT_EQ(WithFullStop(c.message), c.shown) << c.message;
+    for (const auto& c : cases) EXPECT_EQ(WithFullStop(c.given), c.wanted) << c.given;
 }
 
 using testing::Box;

@@ -43,114 +43,99 @@ TEST(PortError, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
         "> Advanced > COM Port Number. Or start Tavrel with ";
     const SerialPortInfo onBoard{"/dev/ttyS0", "", "on-board serial port"};
     const SerialPortInfo usb{"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_A50285BI-if00-port0", "FTDI FT232R USB UART"};
+    const SerialPortInfo com1{"COM1", "", "Communications Port"}, com9{"COM9", "", "USB Serial Port"};
+    const auto Posix = PortSystem::Posix;
+    const auto Windows = PortSystem::Windows;
+    const SystemError notFound{2, "The system cannot find the file specified"};
 
-    struct Case {
+    const struct {
         const char* what;
         PortStep step;
         PortTrouble trouble;
-        PortFacts facts;
+        PortSystem system;
+        const char* port;
+        const char* device;
+        bool fromVariable;
+        SystemError reason;
+        std::vector<SerialPortInfo> present;
+        const char* group;
+        const char* holder;
         std::string explanation;
+    } cases[] = {
+        {"too few ports found", PortStep::Open, PortTrouble::NoDevice, Posix, "com2", "", false, {}, {onBoard}, "", "",
+         "No serial port is behind com2: it is the second serial port found, and this computer has only one.\n"
+         "Serial ports present:\n    /dev/ttyS0: on-board serial port\n" +
+             posixWay + "TAVREL_COM2=/dev/ttyS0 to use a device of your choice."},
+        {"no such device, none present", PortStep::Open, PortTrouble::NoDevice, Posix, "com3", "/dev/ttyS2", false, {},
+         {}, "", "",
+         "No serial port is behind com3: this computer has no /dev/ttyS2.\nNo serial port is present on this "
+         "computer.\n" +
+             posixWay + "TAVREL_COM3=/dev/ttyUSB0 to use a device of your choice."},
+        {"the variable names a missing port", PortStep::Open, PortTrouble::NoDevice, Windows, "com2", "COM8", true,
+         notFound, {com1, com9}, "", "",
+         "No device is behind com2: TAVREL_COM2 names COM8, which is not there.\nSerial ports present:\n    COM1: "
+         "Communications Port\n    COM9: USB Serial Port\nTo make an adapter com2, " +
+             windowsWay + "TAVREL_COM2=COM9.\n(System: The system cannot find the file specified, error 2.)"},
+        {"no COM3 and none beyond it", PortStep::Open, PortTrouble::NoDevice, Windows, "com3", "COM3", false, notFound,
+         {com1}, "", "",
+         "No serial port is behind com3: this computer has no COM3.\nSerial ports present:\n    COM1: "
+         "Communications Port\nTo make an adapter com3, " +
+             windowsWay + "TAVREL_COM3=COM7.\n(System: The system cannot find the file specified, error 2.)"},
+        {"a node with no UART behind it", PortStep::Open, PortTrouble::NoUart, Posix, "com1", "/dev/ttyS0", false,
+         {5, "Input/output error"}, {usb}, "", "",
+         "/dev/ttyS0 is there, but no serial port hardware answers behind it.\nSerial ports present:\n    "
+         "/dev/ttyUSB0: FTDI FT232R USB UART\n" +
+             posixWay +
+             "TAVREL_COM1=/dev/serial/by-id/usb-FTDI_A50285BI-if00-port0 to use a device of your choice.\n(System: "
+             "Input/output error, error 5.)"},
+        {"a group this session is not in", PortStep::Open, PortTrouble::PermissionDenied, Posix, "com1",
+         "/dev/ttyUSB0", false, {13, "Permission denied"}, {}, "dialout", "",
+         "You may not open /dev/ttyUSB0: it belongs to the group dialout, and this session is not in it. Run \"sudo "
+         "adduser $USER dialout\", then log out and in again.\n(System: Permission denied, error 13.)"},
+        {"root's alone", PortStep::Open, PortTrouble::PermissionDenied, Posix, "com1", "/dev/ttyS0", false,
+         {13, "Permission denied"}, {}, "root", "",
+         "You may not open /dev/ttyS0: only root may. Ask the administrator to give you access.\n(System: "
+         "Permission denied, error 13.)"},
+        {"held by a program found", PortStep::Open, PortTrouble::InUse, Posix, "com3", "/dev/ttyUSB0", false,
+         {11, "Resource temporarily unavailable"}, {}, "", "minicom (process 4242)",
+         "com3 (/dev/ttyUSB0) is in use by minicom (process 4242). Close that program, or wait until it is done, then "
+         "try again.\n(System: Resource temporarily unavailable, error 11.)"},
+        {"held by a program not found", PortStep::Open, PortTrouble::InUse, Windows, "com1", "COM1", false,
+         {5, "Access is denied"}, {}, "", "",
+         "com1 (COM1) is in use by another program. Close that program, or wait until it is done, then try again.\n"
+         "(System: Access is denied, error 5.)"},
+        {"refused to open", PortStep::Open, PortTrouble::Refused, Posix, "com1", "/dev/ttyS0", false,
+         {22, "Invalid argument"}, {}, "", "",
+         "The system would not open /dev/ttyS0: Invalid argument.\n(System: Invalid argument, error 22.)"},
+        {"refused the settings", PortStep::Configure, PortTrouble::Refused, Posix, "com2", "/tmp/notes", false,
+         {25, "Inappropriate ioctl for device"}, {}, "", "",
+         "The system would not set /tmp/notes to 9600 baud, 8 data bits, no parity, one stop bit: Inappropriate "
+         "ioctl for device. Check that com2 is a serial port.\n(System: Inappropriate ioctl for device, error 25.)"},
+        {"settings not kept, no system reason", PortStep::Configure, PortTrouble::Refused, Posix, "com1",
+         "/dev/ttyUSB0", false, {0, "the driver did not keep the settings"}, {}, "", "",
+         "The system would not set /dev/ttyUSB0 to 9600 baud, 8 data bits, no parity, one stop bit: the driver did "
+         "not keep the settings. Check that com1 is a serial port."},
+        {"refused the settings on Windows", PortStep::Configure, PortTrouble::Refused, Windows, "com2", "COM2", false,
+         {87, "The parameter is incorrect"}, {}, "", "",
+         "The system would not set COM2 to 9600 baud, 8 data bits, no parity, one stop bit: The parameter is "
+         "incorrect. Check that com2 is a serial port.\n(System: The parameter is incorrect, error 87.)"},
+        {"the cable cut", PortStep::Write, PortTrouble::Refused, Posix, "com1", "/dev/ttyUSB0", false,
+         {5, "Input/output error"}, {}, "", "",
+         "The bytes did not all reach /dev/ttyUSB0: Input/output error. Check that the cable and the adapter are "
+         "still connected, then put the calculator back in Terminal mode and try again.\n(System: Input/output "
+         "error, error 5.)"},
+        {"the line stalled", PortStep::Write, PortTrouble::Refused, Windows, "com3", "COM3", false,
+         {0, "the line stopped taking data"}, {}, "", "",
+         "The bytes did not all reach COM3: the line stopped taking data. Check that the cable and the adapter are "
+         "still connected, then put the calculator back in Terminal mode and try again."},
     };
-    std::vector<Case> cases;
-    {
-        PortFacts f = Facts(PortSystem::Posix, "com2", "");
-        f.portsPresent = {onBoard};
-        cases.push_back({"too few ports found", PortStep::Open, PortTrouble::NoDevice, f,
-                         "No serial port is behind com2: it is the second serial port found, and this computer has "
-                         "only one.\nSerial ports present:\n    /dev/ttyS0: on-board serial port\n" +
-                             posixWay + "TAVREL_COM2=/dev/ttyS0 to use a device of your choice."});
-    }
-    {
-        PortFacts f = Facts(PortSystem::Posix, "com3", "/dev/ttyS2");
-        cases.push_back({"no such device, none present", PortStep::Open, PortTrouble::NoDevice, f,
-                         "No serial port is behind com3: this computer has no /dev/ttyS2.\nNo serial port is present "
-                         "on this computer.\n" +
-                             posixWay + "TAVREL_COM3=/dev/ttyUSB0 to use a device of your choice."});
-    }
-    {
-        PortFacts f = Facts(PortSystem::Windows, "com2", "COM8", {2, "The system cannot find the file specified"});
-        f.deviceFromVariable = true;
-        f.portsPresent = {{"COM1", "", "Communications Port"}, {"COM9", "", "USB Serial Port"}};
-        cases.push_back({"the variable names a missing port (Windows)", PortStep::Open, PortTrouble::NoDevice, f,
-                         "No device is behind com2: TAVREL_COM2 names COM8, which is not there.\nSerial ports "
-                         "present:\n    COM1: Communications Port\n    COM9: USB Serial Port\nTo make an adapter com2, " +
-                             windowsWay +
-                             "TAVREL_COM2=COM9.\n(System: The system cannot find the file specified, error 2.)"});
-    }
-    {
-        PortFacts f = Facts(PortSystem::Windows, "com3", "COM3", {2, "The system cannot find the file specified"});
-        f.portsPresent = {{"COM1", "", "Communications Port"}};
-        cases.push_back({"no COM3, none beyond it (Windows)", PortStep::Open, PortTrouble::NoDevice, f,
-                         "No serial port is behind com3: this computer has no COM3.\nSerial ports present:\n    COM1: "
-                         "Communications Port\nTo make an adapter com3, " +
-                             windowsWay +
-                             "TAVREL_COM3=COM7.\n(System: The system cannot find the file specified, error 2.)"});
-    }
-    {
-        PortFacts f = Facts(PortSystem::Posix, "com1", "/dev/ttyS0", {5, "Input/output error"});
-        f.portsPresent = {usb};
-        cases.push_back({"a node with no UART behind it", PortStep::Open, PortTrouble::NoUart, f,
-                         "/dev/ttyS0 is there, but no serial port hardware answers behind it.\nSerial ports present:\n"
-                         "    /dev/ttyUSB0: FTDI FT232R USB UART\n" +
-                             posixWay +
-                             "TAVREL_COM1=/dev/serial/by-id/usb-FTDI_A50285BI-if00-port0 to use a device of your "
-                             "choice.\n(System: Input/output error, error 5.)"});
-    }
-    {
-        PortFacts f = Facts(PortSystem::Posix, "com1", "/dev/ttyUSB0", {13, "Permission denied"});
-        f.deviceGroup = "dialout";
-        cases.push_back({"a group this session is not in", PortStep::Open, PortTrouble::PermissionDenied, f,
-                         "You may not open /dev/ttyUSB0: it belongs to the group dialout, and this session is not in "
-                         "it. Run \"sudo adduser $USER dialout\", then log out and in again.\n(System: Permission "
-                         "denied, error 13.)"});
-    }
-    {
-        PortFacts f = Facts(PortSystem::Posix, "com1", "/dev/ttyS0", {13, "Permission denied"});
-        f.deviceGroup = "root";
-        cases.push_back({"root's alone", PortStep::Open, PortTrouble::PermissionDenied, f,
-                         "You may not open /dev/ttyS0: only root may. Ask the administrator to give you access.\n"
-                         "(System: Permission denied, error 13.)"});
-    }
-    {
-        PortFacts f = Facts(PortSystem::Posix, "com3", "/dev/ttyUSB0", {11, "Resource temporarily unavailable"});
-        f.holder = "minicom (process 4242)";
-        cases.push_back({"held by a program found", PortStep::Open, PortTrouble::InUse, f,
-                         "com3 (/dev/ttyUSB0) is in use by minicom (process 4242). Close that program, or wait until "
-                         "it is done, then try again.\n(System: Resource temporarily unavailable, error 11.)"});
-    }
-    cases.push_back({"held by a program not found (Windows)", PortStep::Open, PortTrouble::InUse,
-                     Facts(PortSystem::Windows, "com1", "COM1", {5, "Access is denied"}),
-                     "com1 (COM1) is in use by another program. Close that program, or wait until it is done, then "
-                     "try again.\n(System: Access is denied, error 5.)"});
-    cases.push_back({"refused to open", PortStep::Open, PortTrouble::Refused,
-                     Facts(PortSystem::Posix, "com1", "/dev/ttyS0", {22, "Invalid argument"}),
-                     "The system would not open /dev/ttyS0: Invalid argument.\n(System: Invalid argument, error 22.)"});
-    cases.push_back({"refused the settings", PortStep::Configure, PortTrouble::Refused,
-                     Facts(PortSystem::Posix, "com2", "/tmp/notes", {25, "Inappropriate ioctl for device"}),
-                     "The system would not set /tmp/notes to 9600 baud, 8 data bits, no parity, one stop bit: "
-                     "Inappropriate ioctl for device. Check that com2 is a serial port.\n(System: Inappropriate ioctl "
-                     "for device, error 25.)"});
-    cases.push_back({"settings not kept, no system reason", PortStep::Configure, PortTrouble::Refused,
-                     Facts(PortSystem::Posix, "com1", "/dev/ttyUSB0", {0, "the driver did not keep the settings"}),
-                     "The system would not set /dev/ttyUSB0 to 9600 baud, 8 data bits, no parity, one stop bit: the "
-                     "driver did not keep the settings. Check that com1 is a serial port."});
-    cases.push_back({"refused the settings (Windows)", PortStep::Configure, PortTrouble::Refused,
-                     Facts(PortSystem::Windows, "com2", "COM2", {87, "The parameter is incorrect"}),
-                     "The system would not set COM2 to 9600 baud, 8 data bits, no parity, one stop bit: The parameter "
-                     "is incorrect. Check that com2 is a serial port.\n(System: The parameter is incorrect, error "
-                     "87.)"});
-    cases.push_back({"the cable cut", PortStep::Write, PortTrouble::Refused,
-                     Facts(PortSystem::Posix, "com1", "/dev/ttyUSB0", {5, "Input/output error"}),
-                     "The bytes did not all reach /dev/ttyUSB0: Input/output error. Check that the cable and the "
-                     "adapter are still connected, then put the calculator back in Terminal mode and try again.\n"
-                     "(System: Input/output error, error 5.)"});
-    cases.push_back({"the line stalled (Windows)", PortStep::Write, PortTrouble::Refused,
-                     Facts(PortSystem::Windows, "com3", "COM3", {0, "the line stopped taking data"}),
-                     "The bytes did not all reach COM3: the line stopped taking data. Check that the cable and the "
-                     "adapter are still connected, then put the calculator back in Terminal mode and try again."});
-
-    for (const Case& c : cases) {
-        EXPECT_EQ(PortError(c.step, c.trouble, c.facts).Explanation(), c.explanation) << c.what;
+    for (const auto& c : cases) {
+        PortFacts facts = Facts(c.system, c.port, c.device, c.reason);
+        facts.deviceFromVariable = c.fromVariable;
+        facts.portsPresent = c.present;
+        facts.deviceGroup = c.group;
+        facts.holder = c.holder;
+        EXPECT_EQ(PortError(c.step, c.trouble, facts).Explanation(), c.explanation) << c.what;
     }
 }
 

@@ -123,19 +123,36 @@ TEST_F(SerialLineTest, APortAnotherProgramHoldsInAnyWayIsRefusedAndLeftAsItsHold
     }
 }
 
-TEST_F(SerialLineTest, ALineThatStopsTakingDataEndsTheSendWithAWriteErrorAfterItsBound) {
-    PseudoTerminal far;
-    PointPortAt(1, far.Path());
-    const auto line = SerialLine::Open("com1");
-    line->Send(ByteString{'P'});
-    far.StopOutput();
-    const auto start = std::chrono::steady_clock::now();
-    const Failure failure = FailureFrom([&] { line->Send(ByteString(27, 'x')); });
-    EXPECT_EQ(failure.message, "Error: Can not write to com1");
-    EXPECT_THAT(failure.explanation, ::testing::HasSubstr("the line stopped taking data"));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 1s) << "the bound is the wire time and a second";
-    line->Close();
-    EXPECT_FALSE(far.IsExclusive());
+TEST_F(SerialLineTest, ALineThatFailsAfterAByteEndsTheNextSendWithAWriteError) {
+    const struct {
+        const char* what;
+        void (*fail)(PseudoTerminal&);
+        const char* saying;
+        std::chrono::milliseconds atLeast;  // how long the send goes on first
+        bool ttyLeft;  // whether the tty is still there to look at once the port is closed
+    } cases[] = {
+        {"vanished", [](PseudoTerminal& far) { far.CloseMaster(); }, "Input/output error", 0ms, false},
+        // The bound is the 27 bytes' wire time and a second.
+        {"stalled", [](PseudoTerminal& far) { far.StopOutput(); }, "the line stopped taking data", 1s, true},
+    };
+    for (const auto& c : cases) {
+        PseudoTerminal far;
+        PointPortAt(1, far.Path());
+        const auto line = SerialLine::Open("com1");
+        line->Send(ByteString{'P'});
+        c.fail(far);
+        const int descriptorsWithThePort = OpenDescriptorCount();
+        const auto start = std::chrono::steady_clock::now();
+        const Failure failure = FailureFrom([&] { line->Send(ByteString(27, 'x')); });
+        EXPECT_EQ(failure.message, "Error: Can not write to com1") << c.what;
+        EXPECT_THAT(failure.explanation, ::testing::HasSubstr(c.saying)) << c.what;
+        EXPECT_GE(std::chrono::steady_clock::now() - start, c.atLeast) << c.what;
+        line->Close();
+        EXPECT_EQ(OpenDescriptorCount(), descriptorsWithThePort - 1) << "port left open: " << c.what;
+        if (c.ttyLeft) {
+            EXPECT_FALSE(far.IsExclusive()) << "left marked for our use alone: " << c.what;
+        }
+    }
 }
 
 TEST_F(SerialLineTest, AStopEndsASendTheLineIsNotTaking) {
@@ -176,15 +193,6 @@ TEST_F(SerialLineTest, FailuresNameThePortAsChosenAndHoldNothing) {
         EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "descriptor left open for " << c.message;
     }
     std::remove(regularFile.c_str());
-}
-
-TEST_F(SerialLineTest, WriteToAVanishedDeviceIsAnError) {
-    PseudoTerminal far;
-    PointPortAt(1, far.Path());
-    const auto line = SerialLine::Open("com1");
-    line->Send(ByteString{'P'});
-    far.CloseMaster();
-    EXPECT_EQ(FailureFrom([&] { line->Send(ByteString{'l'}); }).message, "Error: Can not write to com1");
 }
 
 }  // namespace
