@@ -46,7 +46,11 @@ TEST(PortError, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
     const SerialPortInfo com1{"COM1", "", "Communications Port"}, com9{"COM9", "", "USB Serial Port"};
     const auto Posix = PortSystem::Posix;
     const auto Windows = PortSystem::Windows;
-    const SystemError notFound{2, "The system cannot find the file specified"};
+    struct Reason {
+        long code;
+        const char* words;
+    };
+    const Reason notFound{2, "The system cannot find the file specified"};
 
     const struct {
         const char* what;
@@ -56,18 +60,19 @@ TEST(PortError, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
         const char* port;
         const char* device;
         bool fromVariable;
-        SystemError reason;
+        Reason reason;
         std::vector<SerialPortInfo> present;
         const char* group;
         const char* holder;
         std::string explanation;
     } cases[] = {
-        {"too few ports found", PortStep::Open, PortTrouble::NoDevice, Posix, "com2", "", false, {}, {onBoard}, "", "",
+        {"too few ports found", PortStep::Open, PortTrouble::NoDevice, Posix, "com2", "", false, {0, ""}, {onBoard}, "",
+         "",
          "No serial port is behind com2: it is the second serial port found, and this computer has only one.\n"
          "Serial ports present:\n    /dev/ttyS0: on-board serial port\n" +
              posixWay + "TAVREL_COM2=/dev/ttyS0 to use a device of your choice."},
-        {"no such device, none present", PortStep::Open, PortTrouble::NoDevice, Posix, "com3", "/dev/ttyS2", false, {},
-         {}, "", "",
+        {"no such device, none present", PortStep::Open, PortTrouble::NoDevice, Posix, "com3", "/dev/ttyS2", false,
+         {0, ""}, {}, "", "",
          "No serial port is behind com3: this computer has no /dev/ttyS2.\nNo serial port is present on this "
          "computer.\n" +
              posixWay + "TAVREL_COM3=/dev/ttyUSB0 to use a device of your choice."},
@@ -130,7 +135,7 @@ TEST(PortError, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
          "still connected, then put the calculator back in Terminal mode and try again."},
     };
     for (const auto& c : cases) {
-        PortFacts facts = Facts(c.system, c.port, c.device, c.reason);
+        PortFacts facts = Facts(c.system, c.port, c.device, {c.reason.code, c.reason.words});
         facts.deviceFromVariable = c.fromVariable;
         facts.portsPresent = c.present;
         facts.deviceGroup = c.group;
