@@ -40,10 +40,10 @@ PortTrouble TroubleFromOpenError(long code) {
     return PortTrouble::Refused;
 }
 
-// TAVREL_COMN names any port ("COM12"), which only the device namespace
-// reaches; com1..com3 themselves open by their plain names.
+// TAVREL_COMN or the command line names any port ("COM12"), which only the
+// device namespace reaches; com1..com3 themselves open by their plain names.
 std::string PathToOpen(const std::string& port, const PortChoice& choice) {
-    if (!choice.fromVariable) return port;
+    if (!choice.fromVariable && !PortVariableFor(port).empty()) return port;
     const std::string prefix = "\\\\.\\";
     return choice.device.compare(0, prefix.size(), prefix) == 0 ? choice.device : prefix + choice.device;
 }
