@@ -11,17 +11,8 @@
 namespace tavrel {
 namespace {
 
+using testing::PortsLeftToDiscovery;
 using testing::SysfsTree;
-
-// com1..com3 resolved by discovery in a fixture tree: TAVREL_COM1..3 are
-// unset only while this lives, and point at missing devices again after.
-class PortsLeftToDiscovery {
-public:
-    PortsLeftToDiscovery() {
-        for (const char* name : {"TAVREL_COM1", "TAVREL_COM2", "TAVREL_COM3"}) unsetenv(name);
-    }
-    ~PortsLeftToDiscovery() { testing::PointAllPortsAtMissingDevices(); }
-};
 
 class SerialPortsTest : public ::testing::Test {
 protected:
