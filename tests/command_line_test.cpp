@@ -42,7 +42,7 @@ TEST(InterpretCommandLine, AnswersEachArgumentOnOneStreamWithItsStatus) {
          ExitBadUsage},
         {{"--help", "--help"}, Stream::Error, {"too many arguments"}, ExitBadUsage},
         {{"--erase"}, Stream::Error, {"--erase needs a port"}, ExitBadUsage},
-        {{"--erase", "com4"}, Stream::Error, {"no port 'com4'"}, ExitBadUsage},
+        {{"--erase", "com0"}, Stream::Error, {"no port 'com0'"}, ExitBadUsage},
         {{"--erase", "ttyUSB0"}, Stream::Error, {"no port 'ttyUSB0'"}, ExitBadUsage},
         {{"--erase", "com1", "com2"}, Stream::Error, {"too many arguments, starting at 'com2'"}, ExitBadUsage},
         {{"--list-ports", "com1"}, Stream::Error, {"too many arguments, starting at 'com1'"}, ExitBadUsage},

@@ -120,6 +120,17 @@ TEST_F(SerialPortsTest, TheVariableWinsOverThePortsFoundAndIsDescribedAsSet) {
     EXPECT_EQ(ChoosePort("com4", tree.Places()).device, "") << "only com1..com3 are ports";
 }
 
+TEST_F(SerialPortsTest, APathNamesItsDeviceDirectlyAndIsDescribedByDiscoveryWhereItKnowsIt) {
+    SysfsTree tree;
+    tree.AddUsb("ttyUSB0", 1, "FTDI", "FT232R USB UART");
+    const std::string node = tree.Node("ttyUSB0");
+    EXPECT_EQ(ChoosePort(node, tree.Places()).device, node);
+    EXPECT_FALSE(ChoosePort(node, tree.Places()).fromVariable);
+    EXPECT_EQ(DescribePort(node, tree.Places()), node + ": FTDI FT232R USB UART");
+    EXPECT_EQ(DescribePort("/dev/pts/77", tree.Places()), "/dev/pts/77");
+    EXPECT_EQ(ChoosePort("ttyUSB0", tree.Places()).device, "") << "a bare name is no path";
+}
+
 TEST_F(SerialPortsTest, AnAdapterPluggedInLaterIsFoundAtTheNextLookUp) {
     SysfsTree tree;
     const PortsLeftToDiscovery discovery;
