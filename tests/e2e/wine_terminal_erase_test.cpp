@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/expected_wire.h"
@@ -30,10 +31,11 @@ void WireComPort(int number, const std::string& path) {
     if (symlink(path.c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
 }
 
+// com3 through TAVREL_COM3, which names a device that is not there.
 std::unique_ptr<ProgramRun> StartErase(const std::string& port) {
     return std::make_unique<ProgramRun>(
         std::vector<std::string>{"wine", FromEnvironment("TAVREL_WINDOWS_PROGRAM"), "--erase", port},
-        std::map<std::string, std::string>{{"WINEDEBUG", "-all"}});
+        std::map<std::string, std::string>{{"WINEDEBUG", "-all"}, {"TAVREL_COM3", kMissingDevice}});
 }
 
 // Windows ends its text lines with CR LF.
@@ -68,12 +70,24 @@ TEST_F(WineTerminalErase, PutsExactlyTheSequenceOnTheLineAndExitsZero) {
     EXPECT_EQ(lines.back(), "By now, your HP49 should have beeped and rebooted.");
 }
 
+// Status 3 either way: nothing was sent. Wine opens a COM port whose mapping
+// leads nowhere and fails on its settings, where Windows fails on the open.
 TEST_F(WineTerminalErase, AMissingComPortEndsWithTheOpenErrorAndItsStatus) {
-    const auto run = StartErase("COM2");
-    EXPECT_EQ(run->ExitStatus(30s), 3);
-    const auto lines = Lines(run->Errors());
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "tavrel: Error: Can not open COM2.");
+    const struct {
+        const char* port;
+        std::vector<std::string> firstLines;  // any one of them
+    } cases[] = {
+        {"COM2", {"tavrel: Error: Can not open COM2.", "tavrel: Error: Can not configure COM2."}},
+        {"com3", {"tavrel: Error: Can not open com3."}},  // TAVREL_COM3 names a device that is not there
+    };
+    for (const auto& c : cases) {
+        const auto run = StartErase(c.port);
+        EXPECT_EQ(run->ExitStatus(30s), 3) << c.port;
+        const auto lines = Lines(run->Errors());
+        ASSERT_FALSE(lines.empty()) << c.port;
+        EXPECT_NE(std::find(c.firstLines.begin(), c.firstLines.end(), lines.front()), c.firstLines.end())
+            << c.port << ": " << lines.front();
+    }
 }
 
 }  // namespace
