@@ -168,13 +168,14 @@ TYPED_TEST_P(EraseEndToEnd, Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThe
     EXPECT_EQ(received, expected);
     EXPECT_TRUE(this->com1_.Arrivals().empty()) << "Button2 must not touch com1";
     ASSERT_EQ(arrivals.size(), 57u);
-    // Gaps as the far end sees them. Its timestamps carry the reader thread's
-    // scheduling noise, so the bounds keep a margin: they catch a missing or
-    // shortened pause, not a millisecond (the pty tests time those exactly).
+    // Pauses as the far end sees them, counted from the first byte: a read
+    // that comes late only makes the later figures longer, except the first
+    // byte's, which the margin allows for. They catch a missing or shortened
+    // pause, not a millisecond (the pty tests time those exactly).
     for (std::size_t i = 1; i <= 26; ++i) {
-        EXPECT_GE(arrivals[i].at - arrivals[i - 1].at, 90ms) << "gap before byte " << i;
+        EXPECT_GE(arrivals[i].at - arrivals[0].at, i * 100ms - 50ms) << "pauses before byte " << i;
     }
-    EXPECT_GE(arrivals[53].at - arrivals[52].at, 450ms) << "gap between the packets";
+    EXPECT_GE(arrivals[53].at - arrivals[0].at, 3100ms - 50ms) << "pauses before the second packet";
     EXPECT_GE(finishSeenAt - arrivals.back().at, 3950ms) << "the notice came before the last pause was over";
     EXPECT_TRUE(HeldByAnotherProcess(this->com2_.Path())) << "the port must stay open while the notice is up";
 
