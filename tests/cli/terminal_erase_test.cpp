@@ -3,6 +3,7 @@
 // --list-ports over a fixture tree. The far end judges the wire.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -107,6 +108,36 @@ TEST(TerminalErase, AWholeRunPutsTheSequenceOnTheLineWithNoShortPauseAndPlainLin
         EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "control character " << int(c);
     }
     EXPECT_EQ(run->Errors(), "");
+}
+
+// On a terminal the progress is one line, redrawn in place, that ends with
+// the notice on a line of its own.
+TEST(TerminalErase, OnATerminalTheProgressIsOneLineRedrawnInPlace) {
+    PseudoTerminal far, terminal;
+    ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, PortsWith(far.Path()), terminal.Path());
+    EXPECT_EQ(run.ExitStatus(20s), 0) << run.Errors();
+    EXPECT_EQ(far.WaitForBytes(57, 1s).size(), 57u);
+    std::string shown;
+    for (const auto& a : terminal.WaitForBytes(1, 1s)) shown.push_back(static_cast<char>(a.byte));
+
+    const std::vector<std::string> lines = Lines(shown);
+    ASSERT_EQ(lines.size(), 4u) << shown;
+    EXPECT_EQ(lines[0], "Erasing Port 0 of HP49 on com1");
+    EXPECT_EQ(lines[3], kNotice);
+    std::vector<std::string> drawn;
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = lines[2].find('\r', start);
+        const std::string one = lines[2].substr(start, end == std::string::npos ? end : end - start);
+        if (!one.empty()) drawn.push_back(one.substr(0, one.find_last_not_of(' ') + 1));
+    }
+    ASSERT_GE(drawn.size(), 3u) << lines[2];
+    EXPECT_EQ(lines[2].front(), '\r');
+    EXPECT_EQ(drawn.front().substr(0, 4), "[---") << drawn.front();
+    EXPECT_NE(drawn.front().find("%  Sending the erase sequence... "), std::string::npos) << drawn.front();
+    EXPECT_NE(std::find_if(drawn.begin(), drawn.end(),
+                           [](const std::string& d) { return d.find("%  Waiting for the calculator to reboot... ") != std::string::npos; }),
+              drawn.end());
+    EXPECT_EQ(drawn.back(), "[################] 100%  Done.");
 }
 
 TEST(TerminalErase, APortThatCannotBeUsedEndsWithItsErrorAndStatusThree) {

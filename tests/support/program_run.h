@@ -1,7 +1,8 @@
 #pragma once
 // The built program run as a person runs it from a shell, with no display:
 // its standard output and error each go into a pipe of their own, read as
-// they come, with the time each chunk arrived.
+// they come, with the time each chunk arrived. The standard output may go
+// to a terminal instead (a pseudo-terminal's far end the test reads).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -29,7 +30,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // The environment is the test's own, with `extra` set and no display.
-    ProgramRun(const std::vector<std::string>& command, const std::map<std::string, std::string>& extra) {
+    ProgramRun(const std::vector<std::string>& command, const std::map<std::string, std::string>& extra,
+               const std::string& outputTerminal = {}) {
         int out[2], err[2];
         if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
         outRead_ = out[0];
@@ -37,7 +39,11 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        if (outputTerminal.empty()) {
+            posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 1, outputTerminal.c_str(), O_RDWR | O_NOCTTY, 0);
+        }
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         std::vector<std::string> env = Environment(extra);
         std::vector<char*> envp, argv;
