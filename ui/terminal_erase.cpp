@@ -1,7 +1,11 @@
 #include "ui/terminal_erase.h"
 
+#include <algorithm>
+#include <exception>
+#include <iterator>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "erase_link/exception.h"
