@@ -59,7 +59,11 @@ std::string ExampleDevice(const PortFacts& facts) {
     return first.stableName.empty() ? first.device : first.stableName;
 }
 
+// A device named on the command line rather than through com1..com3.
+bool NamedDirectly(const PortFacts& facts) { return PortVariableFor(facts.port).empty(); }
+
 std::string HowToReachAPort(const PortFacts& facts) {
+    if (NamedDirectly(facts)) return "Name one of the serial ports present, or plug in the adapter and try again.";
     const std::string variable = PortVariableFor(facts.port);
     const std::string setting = variable + "=" + ExampleDevice(facts);
     if (facts.system == PortSystem::Windows) {
@@ -76,6 +80,7 @@ std::string NoDeviceCause(const PortFacts& facts) {
         return "No device is behind " + facts.port + ": " + PortVariableFor(facts.port) + " names " + facts.device +
                ", which is not there.";
     }
+    if (NamedDirectly(facts) && !facts.device.empty()) return "This computer has no " + facts.device + ".";
     if (facts.device.empty()) {
         return "No serial port is behind " + facts.port + ": it is the " + Ordinal(facts.port) +
                " serial port found, and this computer has " + CountInWords(facts.portsPresent.size()) + ".";

@@ -40,12 +40,15 @@ PortTrouble TroubleFromOpenError(long code) {
     return PortTrouble::Refused;
 }
 
-// TAVREL_COMN names any port ("COM12"), which only the device namespace
-// reaches; com1..com3 themselves open by their plain names.
+// com1..com3 open by their plain names, and so does COM1..COM9 named on the
+// command line; a higher number, or whatever TAVREL_COMN names ("COM12"),
+// only the device namespace reaches.
 std::string PathToOpen(const std::string& port, const PortChoice& choice) {
-    if (!choice.fromVariable) return port;
     const std::string prefix = "\\\\.\\";
-    return choice.device.compare(0, prefix.size(), prefix) == 0 ? choice.device : prefix + choice.device;
+    if (!choice.fromVariable && !PortVariableFor(port).empty()) return port;
+    if (choice.device.compare(0, prefix.size(), prefix) == 0) return choice.device;
+    if (!choice.fromVariable && choice.device.size() == 4) return choice.device;
+    return prefix + choice.device;
 }
 
 // Two copies of this program on one port would interleave their bytes, and a

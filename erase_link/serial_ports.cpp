@@ -24,7 +24,7 @@ std::string PortVariableFor(const std::string& port) {
 
 PortChoice ChoosePort(const std::string& port, const PortPlaces& places) {
     const int number = PortNumber(port);
-    if (number == 0) return {};
+    if (number == 0) return NamesDeviceDirectly(port) ? PortChoice{port, false} : PortChoice{};
     const char* configured = std::getenv(PortVariableFor(port).c_str());
     if (configured != nullptr && *configured != '\0') return {configured, true};
     return {SystemDeviceFor(number, places), false};
@@ -40,6 +40,7 @@ std::string DescribePort(const std::string& port, const PortPlaces& places) {
                                     [&](const SerialPortInfo& p) { return SameDevice(p.device, choice.device); });
     if (found != present.end()) return DescribeSerialPort(*found);
     if (choice.fromVariable) return choice.device + " (set by " + PortVariableFor(port) + ")";
+    if (PortNumber(port) == 0) return choice.device;
     return "No serial port is behind " + port + ": this computer has no " + choice.device + ".";
 }
 

@@ -33,10 +33,16 @@ std::string DescribeSerialPort(const SerialPortInfo& port);
 // for "com1"; empty for a name that is no com port.
 std::string PortVariableFor(const std::string& port);
 
+// Whether a name the owner gives on the command line names a device itself:
+// a path on POSIX ("/dev/ttyUSB0", a /dev/serial/by-id/ name), a COM port on
+// Windows ("COM7", or "\\.\COM12").
+bool NamesDeviceDirectly(const std::string& name);
+
 // What a port name stands for at this moment: the device in TAVREL_COMN when
 // that is set and not empty, else the system's choice (the N-th port found on
 // POSIX, COMN on Windows). Looked up anew at each call, so an adapter plugged
-// in after start is found.
+// in after start is found. A name that names a device directly stands for
+// that device; any other name for nothing.
 struct PortChoice {
     std::string device;      // empty when nothing is behind the name
     bool fromVariable = false;
@@ -45,6 +51,7 @@ PortChoice ChoosePort(const std::string& port, const PortPlaces& places = {});
 
 // One line on what a port name reaches, for the button's tooltip:
 // "/dev/ttyUSB0: FTDI FT232R USB UART", or that no serial port is behind it.
+// A device named directly that discovery does not know is given by its name.
 std::string DescribePort(const std::string& port, const PortPlaces& places = {});
 
 }  // namespace tavrel

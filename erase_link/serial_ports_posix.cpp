@@ -145,6 +145,9 @@ std::string SystemDeviceFor(int number, const PortPlaces& places) {
     return index < ports.size() ? ports[index].device : std::string();
 }
 
+// Any path: a /dev node, a by-id link, a pseudo-terminal.
+bool NamesDeviceDirectly(const std::string& name) { return !name.empty() && name.front() == '/'; }
+
 // A stable name and the node it links to are one device. Only looked at,
 // never opened.
 bool SameDevice(const std::string& a, const std::string& b) {

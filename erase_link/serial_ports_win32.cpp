@@ -145,4 +145,6 @@ std::string SystemDeviceFor(int number, const PortPlaces&) { return "COM" + std:
 
 bool SameDevice(const std::string& a, const std::string& b) { return PlainPortName(a) == PlainPortName(b); }
 
+bool NamesDeviceDirectly(const std::string& name) { return ComNumber(PlainPortName(name)) != 0; }
+
 }  // namespace tavrel

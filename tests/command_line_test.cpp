@@ -25,13 +25,15 @@ TEST(InterpretCommandLine, AnswersEachArgumentOnOneStreamWithItsStatus) {
         {{"--version"}, Stream::Output, {"tavrel " TAVREL_VERSION "\n"}, 0},
         {{"--help"},
          Stream::Output,
-         {"usage: tavrel [--help | --version]\n", "User Bank 0", "Port 0", "HP49", "Terminal mode",
+         {"usage: tavrel [--help | --version | --list-ports | --erase PORT]\n", "User Bank 0", "Port 0", "HP49", "Terminal mode",
           "serial cable", "new ROM", "com1, com2 and com3", "TAVREL_COMN", "TAVREL_COM3",
-          "ttyUSB* then ttyACM*", "system's COMN", "2        bad usage", "128+N"},
+          "ttyUSB* then ttyACM*", "system's COMN", "2        bad usage", "128+N", "--erase PORT", "--list-ports",
+          "3        --erase: the port could not be opened or configured", "4        --erase: the line failed during the run",
+          "(130 for Ctrl-C)"},
          0},
         {{"--bogus"},
          Stream::Error,
-         {"unknown argument '--bogus'", "usage: tavrel [--help | --version]\n"},
+         {"unknown argument '--bogus'", "usage: tavrel [--help | --version | --list-ports | --erase PORT]\n"},
          ExitBadUsage},
         {{"com1"}, Stream::Error, {"unknown argument 'com1'"}, ExitBadUsage},
         {{"-h"}, Stream::Error, {"unknown argument '-h'"}, ExitBadUsage},
@@ -39,6 +41,11 @@ TEST(InterpretCommandLine, AnswersEachArgumentOnOneStreamWithItsStatus) {
         {{"--version", "--help"}, Stream::Error, {"too many arguments, starting at '--help'", "usage:"},
          ExitBadUsage},
         {{"--help", "--help"}, Stream::Error, {"too many arguments"}, ExitBadUsage},
+        {{"--erase"}, Stream::Error, {"--erase needs a port"}, ExitBadUsage},
+        {{"--erase", "com0"}, Stream::Error, {"no port 'com0'"}, ExitBadUsage},
+        {{"--erase", "ttyUSB0"}, Stream::Error, {"no port 'ttyUSB0'"}, ExitBadUsage},
+        {{"--erase", "com1", "com2"}, Stream::Error, {"too many arguments, starting at 'com2'"}, ExitBadUsage},
+        {{"--list-ports", "com1"}, Stream::Error, {"too many arguments, starting at 'com1'"}, ExitBadUsage},
     };
     for (const auto& c : cases) {
         const std::string shown = ::testing::PrintToString(c.arguments);
@@ -57,7 +64,7 @@ TEST(InterpretCommandLine, AnswersEachArgumentOnOneStreamWithItsStatus) {
 TEST(InterpretCommandLine, ErrorsStartWithTheProgramNameAndEndWithTheOneUsageLine) {
     const CommandLineOutcome outcome = InterpretCommandLine({"--bogus"});
     EXPECT_THAT(outcome.standardError, StartsWith("tavrel: "));
-    const std::string usage = "\nusage: tavrel [--help | --version]\n";
+    const std::string usage = "\nusage: tavrel [--help | --version | --list-ports | --erase PORT]\n";
     ASSERT_GE(outcome.standardError.size(), usage.size());
     EXPECT_EQ(outcome.standardError.substr(outcome.standardError.size() - usage.size()), usage);
 }
@@ -67,6 +74,25 @@ TEST(InterpretCommandLine, NoArgumentsOpensTheWindowAndPrintsNothing) {
     EXPECT_TRUE(outcome.runWindow);
     EXPECT_THAT(outcome.standardOutput, IsEmpty());
     EXPECT_THAT(outcome.standardError, IsEmpty());
+}
+
+TEST(InterpretCommandLine, EraseAndListPortsAreLeftToTheTerminalFace) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string erasePort;
+        bool listPorts;
+    } cases[] = {
+        {{"--erase", "com1"}, "com1", false},
+        {{"--erase", "com3"}, "com3", false},
+        {{"--list-ports"}, "", true},
+    };
+    for (const auto& c : cases) {
+        const CommandLineOutcome outcome = InterpretCommandLine(c.arguments);
+        EXPECT_FALSE(outcome.runWindow) << c.arguments[0];
+        EXPECT_EQ(outcome.erasePort, c.erasePort);
+        EXPECT_EQ(outcome.listPorts, c.listPorts);
+        EXPECT_THAT(outcome.standardOutput + outcome.standardError, IsEmpty());
+    }
 }
 
 TEST(InterpretCommandLine, HelpLinesFitAnEightyColumnTerminal) {

@@ -180,6 +180,18 @@ TEST_F(PortErrorsTest, AHolderWithoutALockIsFoundByItsOpenFilesButThisProcessNev
     EXPECT_THAT(failure.explanation, HasSubstr("is in use by another program."));
 }
 
+// From the command line, a device may be named instead of com1..com3.
+TEST_F(PortErrorsTest, ADeviceNamedDirectlyThatIsNotThereIsNamedWithThePortsPresent) {
+    const Failure failure = OpenFailure("/nonexistent/tavrel-test-port");
+    EXPECT_EQ(failure.message, "Error: Can not open /nonexistent/tavrel-test-port");
+    EXPECT_THAT(failure.explanation, HasSubstr("This computer has no /nonexistent/tavrel-test-port.\n"
+                                               "Serial ports present:\n    " +
+                                               tree_.Node("ttyUSB0") + ": FTDI FT232R USB UART\n"
+                                               "Name one of the serial ports present, or plug in the adapter and "
+                                               "try again."));
+    EXPECT_THAT(failure.explanation, ::testing::Not(HasSubstr("TAVREL_")));
+}
+
 TEST_F(PortErrorsTest, AWriteThatFailsGivesTheSystemsReason) {
     testing::PseudoTerminal far;
     PointPortAt(1, far.Path());

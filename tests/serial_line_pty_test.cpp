@@ -185,6 +185,8 @@ TEST_F(SerialLineTest, FailuresNameThePortAsChosenAndHoldNothing) {
         {nullptr, "com4", "Error: Can not open com4"},
         {nullptr, "COM1", "Error: Can not open COM1"},
         {nullptr, "", "Error: Can not open "},
+        {nullptr, "/nonexistent/tavrel-test-port", "Error: Can not open /nonexistent/tavrel-test-port"},
+        {nullptr, "/dev/null", "Error: Can not configure /dev/null"},
     };
     for (const auto& c : cases) {
         if (c.device != nullptr) PointPortAt(1, c.device);

@@ -11,17 +11,8 @@
 namespace tavrel {
 namespace {
 
+using testing::PortsLeftToDiscovery;
 using testing::SysfsTree;
-
-// com1..com3 resolved by discovery in a fixture tree: TAVREL_COM1..3 are
-// unset only while this lives, and point at missing devices again after.
-class PortsLeftToDiscovery {
-public:
-    PortsLeftToDiscovery() {
-        for (const char* name : {"TAVREL_COM1", "TAVREL_COM2", "TAVREL_COM3"}) unsetenv(name);
-    }
-    ~PortsLeftToDiscovery() { testing::PointAllPortsAtMissingDevices(); }
-};
 
 class SerialPortsTest : public ::testing::Test {
 protected:
@@ -127,6 +118,17 @@ TEST_F(SerialPortsTest, TheVariableWinsOverThePortsFoundAndIsDescribedAsSet) {
     EXPECT_EQ(DescribePort("com2", tree.Places()), "/dev/pts/77 (set by TAVREL_COM2)");
     EXPECT_EQ(ChoosePort("com3", tree.Places()).device, tree.Node("ttyACM0"));
     EXPECT_EQ(ChoosePort("com4", tree.Places()).device, "") << "only com1..com3 are ports";
+}
+
+TEST_F(SerialPortsTest, APathNamesItsDeviceDirectlyAndIsDescribedByDiscoveryWhereItKnowsIt) {
+    SysfsTree tree;
+    tree.AddUsb("ttyUSB0", 1, "FTDI", "FT232R USB UART");
+    const std::string node = tree.Node("ttyUSB0");
+    EXPECT_EQ(ChoosePort(node, tree.Places()).device, node);
+    EXPECT_FALSE(ChoosePort(node, tree.Places()).fromVariable);
+    EXPECT_EQ(DescribePort(node, tree.Places()), node + ": FTDI FT232R USB UART");
+    EXPECT_EQ(DescribePort("/dev/pts/77", tree.Places()), "/dev/pts/77");
+    EXPECT_EQ(ChoosePort("ttyUSB0", tree.Places()).device, "") << "a bare name is no path";
 }
 
 TEST_F(SerialPortsTest, AnAdapterPluggedInLaterIsFoundAtTheNextLookUp) {

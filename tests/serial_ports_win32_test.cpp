@@ -73,5 +73,21 @@ TEST(Win32SerialPorts, PortsInTheSerialMapAreFoundInNumberOrderAndListedWhenAPor
     EXPECT_EQ(ChoosePort("com2").device, "COM2");
 }
 
+// From the command line: com1..com3 are the buttons' ports, a COM name in
+// any case or in the device namespace is that port, anything else is none.
+TEST(SerialPortsWin32, AComNameNamesItsPortDirectly) {
+    const struct {
+        const char* name;
+        const char* device;
+    } cases[] = {
+        {"COM7", "COM7"}, {"com12", "com12"}, {"\\\\.\\COM12", "\\\\.\\COM12"},
+        {"COM", ""},      {"COMX", ""},       {"/dev/ttyUSB0", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChoosePort(c.name).device, c.device) << c.name;
+        EXPECT_FALSE(ChoosePort(c.name).fromVariable) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace tavrel

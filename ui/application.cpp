@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "erase_link/exception.h"
+#include "ui/error_text.h"
 
 namespace tavrel {
 
@@ -14,13 +14,6 @@ std::string ApplicationTitleFromPath(const std::string& executablePath) {
         name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
     }
     return name;
-}
-
-std::string WithFullStop(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
-        return message + ".";
-    }
-    return message;
 }
 
 void TApplication::HandleEvent(const std::function<void()>& handler) {
@@ -94,14 +87,8 @@ std::unique_ptr<ProgressBox> TApplication::OpenProgressBox(const std::string& ca
     return std::make_unique<FocusReturningProgressBox>(ShowProgressBox(caption), [this] { FocusMainWindowItself(); });
 }
 
-// The owner's message stands first, exactly as ever; what went wrong and what
-// to do next follow after a blank line where the error knows them.
 void TApplication::ShowException(const std::exception& error) {
-    std::string text = WithFullStop(error.what());
-    if (const auto* ours = dynamic_cast<const Exception*>(&error); ours != nullptr && !ours->Explanation().empty()) {
-        text += "\n\n" + ours->Explanation();
-    }
-    MessageBox(text, Title, MB_OK | MB_ICONSTOP);
+    MessageBox(ErrorText(error), Title, MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace tavrel

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/error_text.h"
+
 namespace tavrel {
 
 class TForm1;
@@ -25,10 +27,6 @@ enum MessageBoxAnswer : int { IDOK = 1, IDYES = 6, IDNO = 7 };
 // name without its directory, cut at its first full stop, every letter after
 // the first in lower case ("C:\\Apps\\TAVREL.EXE" gives "Tavrel").
 std::string ApplicationTitleFromPath(const std::string& executablePath);
-
-// An error message as the error box shows it: with a full stop appended when
-// its last character sorts after "." ("...com1" becomes "...com1.").
-std::string WithFullStop(const std::string& message);
 
 // What a progress box shows.
 struct ProgressView {

@@ -1,11 +1,12 @@
 #include "ui/command_line.h"
 
+#include "erase_link/serial_ports.h"
 #include "tavrel/version.h"
 
 namespace tavrel {
 namespace {
 
-const char* const usageLine = "usage: tavrel [--help | --version]\n";
+const char* const usageLine = "usage: tavrel [--help | --version | --list-ports | --erase PORT]\n";
 
 // Kept in step with the man page, docs/tavrel.1.in.
 std::string HelpText() {
@@ -18,9 +19,18 @@ std::string HelpText() {
            "Without arguments, opens a window with three buttons, com1, com2 and com3:\n"
            "click the one for the port the cable is on.\n"
            "\n"
+           "With --erase, erases from this terminal instead, with no window and no\n"
+           "display: it says what runs where, shows the progress and ends with the\n"
+           "notice. Ctrl-C (or SIGTERM) before the last packet stops the run: nothing\n"
+           "more is sent and the port is released. After it, the countdown runs on.\n"
+           "\n"
            "Options:\n"
-           "  --help      print this text and exit\n"
-           "  --version   print the version and exit\n"
+           "  --erase PORT   erase on PORT from the terminal: com1, com2 or com3 as the\n"
+           "                 buttons take them, or a device (/dev/ttyUSB0, COM7)\n"
+           "  --list-ports   list the serial ports present and what com1, com2 and com3\n"
+           "                 stand for, and exit; no port is opened\n"
+           "  --help         print this text and exit\n"
+           "  --version      print the version and exit\n"
            "\n"
            "Ports:\n"
            "  On Linux, comN opens the device named in the environment variable\n"
@@ -31,9 +41,13 @@ std::string HelpText() {
            "  On Windows, comN is the system's COMN; TAVREL_COMN (COM7, say) overrides it.\n"
            "\n"
            "Exit status:\n"
-           "  0        normal end\n"
+           "  0        normal end; with --erase, the whole sequence was sent\n"
+           "  1        any other failure\n"
            "  2        bad usage\n"
-           "  128+N    ended by fatal signal N\n";
+           "  3        --erase: the port could not be opened or configured\n"
+           "  4        --erase: the line failed during the run\n"
+           "  128+N    ended by fatal signal N; with --erase, the run was stopped\n"
+           "           before the last packet (130 for Ctrl-C)\n";
 }
 
 std::string VersionText() { return std::string("tavrel ") + TAVREL_VERSION + "\n"; }
@@ -51,6 +65,19 @@ CommandLineOutcome BadUsage(const std::string& complaint) {
     return outcome;
 }
 
+// --erase PORT, where PORT names one of the buttons' ports or a device.
+CommandLineOutcome EraseOn(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2) return BadUsage("--erase needs a port: com1, com2, com3 or a device");
+    if (arguments.size() > 2) return BadUsage("too many arguments, starting at '" + arguments[2] + "'");
+    const std::string& port = arguments[1];
+    if (PortVariableFor(port).empty() && !NamesDeviceDirectly(port)) {
+        return BadUsage("no port '" + port + "': give com1, com2, com3 or a device");
+    }
+    CommandLineOutcome outcome;
+    outcome.erasePort = port;
+    return outcome;
+}
+
 }  // namespace
 
 CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& arguments) {
@@ -59,10 +86,18 @@ CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& argument
         outcome.runWindow = true;
         return outcome;
     }
+    const std::string& option = arguments.front();
+    if (option == "--erase") {
+        return EraseOn(arguments);
+    }
     if (arguments.size() > 1) {
         return BadUsage("too many arguments, starting at '" + arguments[1] + "'");
     }
-    const std::string& option = arguments.front();
+    if (option == "--list-ports") {
+        CommandLineOutcome outcome;
+        outcome.listPorts = true;
+        return outcome;
+    }
     if (option == "--help") {
         return Print(HelpText());
     }

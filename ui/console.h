@@ -9,4 +9,8 @@ namespace tavrel {
 // source file.
 void ConnectStandardStreamsToConsole();
 
+// Whether the standard output is a terminal or console a person reads, where
+// a line may be redrawn in place, rather than a file or a pipe.
+bool StandardOutputIsTerminal();
+
 }  // namespace tavrel

@@ -1,5 +1,6 @@
 #include "ui/console.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -41,6 +42,13 @@ void ConnectStandardStreamsToConsole() {
     if (!errorConnected) {
         ReopenOnConsole(stderr, "the standard error");
     }
+}
+
+// A console answers GetConsoleMode; a file or a pipe does not. Asked of the
+// stream itself, which may have been reopened on the console above.
+bool StandardOutputIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))), &mode) != 0;
 }
 
 }  // namespace tavrel

@@ -7,6 +7,8 @@
 #include "ui/command_line.h"
 #include "ui/console.h"
 #include "ui/main_form.h"
+#include "ui/port_listing.h"
+#include "ui/terminal_erase.h"
 
 namespace {
 
@@ -19,11 +21,29 @@ int Answer(const tavrel::CommandLineOutcome& outcome) {
     return outcome.exitStatus;
 }
 
+// The terminal's faces: no window, no display.
+int ListPorts() {
+    tavrel::ConnectStandardStreamsToConsole();
+    std::cout << tavrel::SerialPortListing() << std::flush;
+    return 0;
+}
+
+int Erase(const std::string& port) {
+    tavrel::ConnectStandardStreamsToConsole();
+    return tavrel::EraseFromTerminal(port, {std::cout, std::cerr, tavrel::StandardOutputIsTerminal()});
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const tavrel::CommandLineOutcome outcome =
         tavrel::InterpretCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (outcome.listPorts) {
+        return ListPorts();
+    }
+    if (!outcome.erasePort.empty()) {
+        return Erase(outcome.erasePort);
+    }
     if (!outcome.runWindow) {
         return Answer(outcome);
     }

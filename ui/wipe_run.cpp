@@ -8,6 +8,7 @@
 
 #include "erase_link/serial_ports.h"
 #include "erase_link/stop_signal.h"
+#include "ui/run_progress.h"
 
 namespace tavrel {
 namespace {
@@ -122,11 +123,6 @@ private:
     std::thread worker_;  // last: starts once everything it uses is in place
 };
 
-std::string SecondsLeft(std::chrono::milliseconds left) {
-    const long long seconds = (std::max<long long>(left.count(), 0) + 999) / 1000;
-    return std::to_string(seconds) + (seconds == 1 ? " second left" : " seconds left");
-}
-
 // Marks the run in the application for as long as it lives, on every path,
 // with the way to stop it and wait for its port to be released.
 class RunMark {
@@ -157,25 +153,16 @@ ProgressView WipeProgressView(const std::string& port, const std::string& device
         view.cancellable = !stopping;
         return view;
     }
-    const auto intoPause =
-        std::min(std::chrono::duration_cast<std::chrono::milliseconds>(sinceProgress), progress->pauseNow);
-    const auto done = progress->pausesDone + std::max(intoPause, std::chrono::milliseconds(0));
-    view.fraction = static_cast<double>(done.count()) / static_cast<double>(wipe::kScheduleLength.count());
-    const std::string left = SecondsLeft(wipe::kScheduleLength - done);
-    if (stopping) {
-        view.status = "Stopping...";
-    } else if (progress->stoppable) {
-        view.status = "Sending the erase sequence... " + left;
-    } else {
-        view.status = "Waiting for the calculator to reboot... " + left;
-    }
+    const RunProgress now = RunProgressAt(*progress, sinceProgress);
+    view.fraction = now.fraction;
+    view.status = stopping ? "Stopping..." : now.status;
     view.cancellable = progress->stoppable && !stopping;
     return view;
 }
 
 std::string WipeCancelledText(const std::string& port) {
-    return "Erase cancelled on " + port +
-           ": the calculator did not get the whole sequence, so Port 0 may not have been erased.\n\n"
+    return WipeCancelledSummary(port) +
+           "\n\n"
            "To try again, set the calculator in Terminal mode and click the button again.";
 }
 

@@ -37,8 +37,8 @@ expect() {
 }
 
 expect --version 0 out "tavrel $version"
-expect --help 0 out "usage: tavrel [--help | --version]"
-expect --bogus 2 err "usage: tavrel [--help | --version]"
+expect --help 0 out "usage: tavrel [--help | --version | --list-ports | --erase PORT]"
+expect --bogus 2 err "usage: tavrel [--help | --version | --list-ports | --erase PORT]"
 expect --bogus 2 err "tavrel: unknown argument '--bogus'"
 
 [[ $failures -eq 0 ]] && echo "command line: all answers as expected"

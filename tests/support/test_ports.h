@@ -20,6 +20,19 @@ inline void PointPortAt(int number, const std::string& path) {
     setenv(("TAVREL_COM" + std::to_string(number)).c_str(), path.c_str(), 1);
 }
 
+// com1..com3 resolved by discovery in a fixture tree, in tests that open
+// nothing: TAVREL_COM1..3 are unset only while this lives, and point at
+// missing devices again after.
+class PortsLeftToDiscovery {
+public:
+    PortsLeftToDiscovery() {
+        for (const char* name : {"TAVREL_COM1", "TAVREL_COM2", "TAVREL_COM3"}) unsetenv(name);
+    }
+    ~PortsLeftToDiscovery() { PointAllPortsAtMissingDevices(); }
+    PortsLeftToDiscovery(const PortsLeftToDiscovery&) = delete;
+    PortsLeftToDiscovery& operator=(const PortsLeftToDiscovery&) = delete;
+};
+
 inline int OpenDescriptorCount() {
     int count = 0;
     if (DIR* dir = opendir("/proc/self/fd")) {

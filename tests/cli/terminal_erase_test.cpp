@@ -1,0 +1,239 @@
+// The built program's terminal face on Linux, with no display: tavrel --erase
+// against a pseudo-terminal standing in for the calculator, and tavrel
+// --list-ports over a fixture tree. The far end judges the wire.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+
+#include "erase_link/serial_line.h"
+#include "support/expected_wire.h"
+#include "support/program_run.h"
+#include "support/pseudo_terminal.h"
+#include "support/sysfs_tree.h"
+#include "support/test_ports.h"
+
+namespace tavrel {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing::Arrival;
+using testing::kMissingDevice;
+using testing::ProgramRun;
+using testing::PseudoTerminal;
+
+constexpr const char* kNotice = "By now, your HP49 should have beeped and rebooted.";
+constexpr const char* kCancelled =
+    "tavrel: Erase cancelled on com1: the calculator did not get the whole sequence, so Port 0 may not have been "
+    "erased.";
+
+// Where each send begins on the wire and the pauses before it, in ms: 26
+// characters of status text 100 ms apart, packet A (27 bytes) 500 ms before
+// packet B (4 bytes); the notice 4000 ms after that.
+struct SendStart {
+    std::size_t byte;
+    long long pausesBefore;
+};
+std::vector<SendStart> SendStarts() {
+    std::vector<SendStart> starts;
+    for (std::size_t i = 0; i < 26; ++i) starts.push_back({i, 100 * static_cast<long long>(i)});
+    starts.push_back({26, 2600});
+    starts.push_back({53, 3100});
+    return starts;
+}
+constexpr long long kPausesBeforeNotice = 7100;
+// Time is measured from the first byte's arrival: a late read of it makes
+// every later figure look early by as much. Reads late elsewhere only make
+// gaps look longer.
+constexpr auto kFirstReadSlack = 50ms;
+
+std::map<std::string, std::string> PortsWith(const std::string& com1) {
+    return {{"TAVREL_COM1", com1}, {"TAVREL_COM2", kMissingDevice}, {"TAVREL_COM3", kMissingDevice}};
+}
+
+std::unique_ptr<ProgramRun> Start(const std::vector<std::string>& arguments, const std::string& com1) {
+    std::vector<std::string> command{TAVREL_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return std::make_unique<ProgramRun>(command, PortsWith(com1));
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+ByteString BytesOf(const std::vector<Arrival>& arrivals) {
+    ByteString bytes;
+    for (const auto& a : arrivals) bytes.push_back(a.byte);
+    return bytes;
+}
+
+// One whole run into pipes, judged at both ends: the wire, the pauses, the
+// lines printed and the status.
+TEST(TerminalErase, AWholeRunPutsTheSequenceOnTheLineWithNoShortPauseAndPlainLines) {
+    PseudoTerminal far;
+    const auto run = Start({"--erase", "com1"}, far.Path());
+    EXPECT_EQ(run->ExitStatus(20s), 0) << run->Errors();
+    const auto arrivals = far.WaitForBytes(57, 1s);
+    EXPECT_EQ(BytesOf(arrivals), testing::ExpectedWire());
+
+    ASSERT_EQ(arrivals.size(), 57u);
+    const Clock::time_point first = arrivals.front().at;
+    for (const SendStart& send : SendStarts()) {
+        EXPECT_GE(arrivals[send.byte].at - first, std::chrono::milliseconds(send.pausesBefore) - kFirstReadSlack)
+            << "send starting at byte " << send.byte;
+    }
+    const auto notice = run->OutputLineAt(kNotice);
+    ASSERT_TRUE(notice);
+    EXPECT_GE(*notice - first, std::chrono::milliseconds(kPausesBeforeNotice) - kFirstReadSlack);
+
+    const std::vector<std::string> expected = {
+        "Erasing Port 0 of HP49 on com1",
+        "Device: " + far.Path() + " (set by TAVREL_COM1)",
+        "Sent the status text.",
+        "Sent packet A.",
+        "Sent packet B. Waiting for the calculator to reboot.",
+        kNotice,
+    };
+    const std::string output = run->Output();
+    EXPECT_EQ(Lines(output), expected);
+    for (const char c : output) {
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "control character " << int(c);
+    }
+    EXPECT_EQ(run->Errors(), "");
+}
+
+// On a terminal the progress is one line, redrawn in place, that ends with
+// the notice on a line of its own.
+TEST(TerminalErase, OnATerminalTheProgressIsOneLineRedrawnInPlace) {
+    PseudoTerminal far, terminal;
+    ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, PortsWith(far.Path()), terminal.Path());
+    EXPECT_EQ(run.ExitStatus(20s), 0) << run.Errors();
+    EXPECT_EQ(far.WaitForBytes(57, 1s).size(), 57u);
+    std::string shown;
+    for (const auto& a : terminal.WaitForBytes(1, 1s)) shown.push_back(static_cast<char>(a.byte));
+
+    const std::vector<std::string> lines = Lines(shown);
+    ASSERT_EQ(lines.size(), 4u) << shown;
+    EXPECT_EQ(lines[0], "Erasing Port 0 of HP49 on com1");
+    EXPECT_EQ(lines[3], kNotice);
+    std::vector<std::string> drawn;
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = lines[2].find('\r', start);
+        const std::string one = lines[2].substr(start, end == std::string::npos ? end : end - start);
+        if (!one.empty()) drawn.push_back(one.substr(0, one.find_last_not_of(' ') + 1));
+    }
+    ASSERT_GE(drawn.size(), 3u) << lines[2];
+    EXPECT_EQ(lines[2].front(), '\r');
+    EXPECT_EQ(drawn.front().substr(0, 4), "[---") << drawn.front();
+    EXPECT_NE(drawn.front().find("%  Sending the erase sequence... "), std::string::npos) << drawn.front();
+    EXPECT_NE(std::find_if(drawn.begin(), drawn.end(),
+                           [](const std::string& d) { return d.find("%  Waiting for the calculator to reboot... ") != std::string::npos; }),
+              drawn.end());
+    EXPECT_EQ(drawn.back(), "[################] 100%  Done.");
+}
+
+TEST(TerminalErase, APortThatCannotBeUsedEndsWithItsErrorAndStatusThree) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* firstLine;
+    } cases[] = {
+        {{"--erase", "com3"}, "tavrel: Error: Can not open com3."},
+        {{"--erase", kMissingDevice}, "tavrel: Error: Can not open /nonexistent/tavrel-test-port."},
+        {{"--erase", "/dev/null"}, "tavrel: Error: Can not configure /dev/null."},
+    };
+    for (const auto& c : cases) {
+        const auto run = Start(c.arguments, kMissingDevice);
+        EXPECT_EQ(run->ExitStatus(10s), 3) << c.arguments[1];
+        EXPECT_EQ(FirstLine(run->Errors()), c.firstLine);
+        EXPECT_NE(run->Errors().find("\n\n"), std::string::npos) << "the explanation follows a blank line";
+    }
+}
+
+TEST(TerminalErase, ALineThatFailsMidRunEndsWithTheWriteErrorAndStatusFour) {
+    PseudoTerminal far;
+    const auto run = Start({"--erase", "com1"}, far.Path());
+    ASSERT_GE(far.WaitForBytes(2, 5s).size(), 2u);
+    far.CloseMaster();
+    EXPECT_EQ(run->ExitStatus(10s), 4);
+    EXPECT_EQ(FirstLine(run->Errors()), "tavrel: Error: Can not write to com1.");
+}
+
+TEST(TerminalErase, ASignalBeforeTheLastPacketStopsTheRunAndReleasesThePort) {
+    const struct {
+        int signal;
+        int status;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    for (const auto& c : cases) {
+        PseudoTerminal far;
+        const auto run = Start({"--erase", "com1"}, far.Path());
+        ASSERT_GE(far.WaitForBytes(2, 5s).size(), 2u);
+        run->Signal(c.signal);
+        EXPECT_EQ(run->ExitStatus(5s), c.status) << c.signal;
+        std::this_thread::sleep_for(300ms);
+        EXPECT_LT(far.Arrivals().size(), 26u) << "nothing more is sent once stopped";
+        EXPECT_EQ(Lines(run->Errors()), std::vector<std::string>{kCancelled});
+        EXPECT_FALSE(far.IsExclusive()) << "the exclusive mark goes with the port";
+        testing::PointPortAt(1, far.Path());
+        EXPECT_NO_THROW(SerialLine::Open("com1")->Close()) << "the port is free for the next program";
+        testing::PointAllPortsAtMissingDevices();
+    }
+}
+
+TEST(TerminalErase, ASignalAfterTheLastPacketLetsTheCountdownRunToItsEnd) {
+    PseudoTerminal far;
+    const auto run = Start({"--erase", "com1"}, far.Path());
+    ASSERT_EQ(far.WaitForBytes(57, 10s).size(), 57u);
+    run->Signal(SIGINT);
+    EXPECT_EQ(run->ExitStatus(10s), 0);
+    EXPECT_EQ(Lines(run->Output()).back(), kNotice);
+    EXPECT_EQ(run->Errors(), "");
+}
+
+// The real /sys and /dev replaced by a fixture tree in a mount namespace of
+// the program's own; nothing else sees it.
+TEST(ListPorts, ListsThePortsOfTheTreeItIsGivenAndWhatTheComPortsStandFor) {
+    if (system("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "needs a private mount namespace (root)";
+    const struct {
+        const char* name;
+        std::function<void(testing::SysfsTree&)> build;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"two ports",
+         [](testing::SysfsTree& tree) {
+             tree.AddOnBoard("ttyS0", "0");
+             tree.AddUsb("ttyUSB0", 1, "FTDI", "FT232R USB UART");
+             tree.AddStableName("usb-FTDI_A50285BI", "ttyUSB0");
+             tree.AddOther("ttyAMA0", "uart-pl011");
+         },
+         {"/dev/ttyUSB0: FTDI FT232R USB UART (/dev/serial/by-id/usb-FTDI_A50285BI)",
+          "/dev/ttyAMA0: serial port (uart-pl011)"}},
+        {"none", [](testing::SysfsTree& tree) { tree.AddOnBoard("ttyS0", "0"); },
+         {"No serial port is present on this computer."}},
+    };
+    for (const auto& c : cases) {
+        testing::SysfsTree tree;
+        c.build(tree);
+        const PortPlaces places = tree.Places();
+        ProgramRun program({"unshare", "-m", "sh", "-c",
+                              "mount --bind \"$0\" /sys && mount --bind \"$1\" /dev && exec \"$2\" --list-ports",
+                              places.sysfs, places.dev, TAVREL_PROGRAM},
+                             PortsWith(kMissingDevice));
+        EXPECT_EQ(program.ExitStatus(10s), 0) << c.name << ": " << program.Errors();
+        std::vector<std::string> expected = c.lines;
+        for (const char* port : {"com1", "com2", "com3"}) {
+            expected.push_back(std::string(port) + ": " + kMissingDevice + " (set by TAVREL_COM" + std::string(1, port[3]) + ")");
+        }
+        EXPECT_EQ(Lines(program.Output()), expected) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace tavrel

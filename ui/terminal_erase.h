@@ -1,0 +1,32 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace tavrel {
+
+// How a run from the terminal ends, beside 2 for bad usage. A run stopped by
+// signal N ends with 128 + N: 130 for Ctrl-C.
+constexpr int ExitDone = 0;
+constexpr int ExitFailed = 1;        // anything the other statuses do not cover
+constexpr int ExitPortUnusable = 3;  // the port could not be opened or configured: nothing was sent
+constexpr int ExitLineFailed = 4;    // the line failed during the run: the sequence is not whole
+constexpr int ExitSignalBase = 128;
+
+struct TerminalOutput {
+    std::ostream& out;
+    std::ostream& err;
+    // A terminal gets one progress line redrawn in place; a file or a pipe
+    // plain lines at the steps, with no control characters.
+    bool outIsTerminal = false;
+};
+
+// The erase sequence on the port, told on a terminal instead of a window: no
+// display is opened. Says first what runs where, shows the run's progress,
+// and ends with the notice as a line; nothing waits for a key. Ctrl-C,
+// SIGTERM or SIGHUP before the last packet stop the run as Cancel does;
+// after it, the countdown goes on to its end. Errors go to `err` with the
+// texts the error box shows. Returns the exit status.
+int EraseFromTerminal(const std::string& port, const TerminalOutput& output);
+
+}  // namespace tavrel
