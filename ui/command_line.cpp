@@ -5,7 +5,11 @@
 namespace tavrel {
 namespace {
 
-const char* const usageLine = "usage: tavrel [--help | --version]\n";
+const char* const usageLine = "Usage: tavrel [--help | --version]\n";
+
+// Told to whoever starts the window without a display: each way of using the
+// program that needs no window is named here.
+const char* const withoutADisplay = "The window needs an X display; 'tavrel --help' works without one.\n";
 
 // Kept in step with the man page, docs/tavrel.1.in.
 std::string HelpText() {
@@ -19,7 +23,7 @@ std::string HelpText() {
            "click the one for the port the cable is on.\n"
            "\n"
            "Options:\n"
-           "  --help      print this text and exit\n"
+           "  -h, --help  print this text and exit\n"
            "  --version   print the version and exit\n"
            "\n"
            "Ports:\n"
@@ -32,6 +36,8 @@ std::string HelpText() {
            "\n"
            "Exit status:\n"
            "  0        normal end\n"
+           "  1        the display cannot be opened or is lost, or an answer such as\n"
+           "           this one cannot be written\n"
            "  2        bad usage\n"
            "  128+N    ended by fatal signal N\n";
 }
@@ -63,13 +69,19 @@ CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& argument
         return BadUsage("too many arguments, starting at '" + arguments[1] + "'");
     }
     const std::string& option = arguments.front();
-    if (option == "--help") {
+    if (option == "--help" || option == "-h") {
         return Print(HelpText());
     }
     if (option == "--version") {
         return Print(VersionText());
     }
     return BadUsage("unknown argument '" + option + "'");
+}
+
+std::string CannotOpenTheDisplay(const char* displayVariable) {
+    const std::string which = displayVariable == nullptr ? std::string("DISPLAY is not set")
+                                                         : "DISPLAY is '" + std::string(displayVariable) + "'";
+    return "tavrel: cannot open the display (" + which + ")\n" + withoutADisplay;
 }
 
 }  // namespace tavrel
