@@ -11,6 +11,22 @@ set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 # Debian wants no symbol tables in a shipped program.
 set(CPACK_STRIP_FILES ON)
 
+# The same sources give the same package, whoever builds it and whenever:
+# folders made by the install and the archive's members get fixed modes
+# rather than the builder's umask, and every time stamp in the package is the release day unless the
+# builder sets SOURCE_DATE_EPOCH (CPack reads it when it writes the archives).
+set(tavrel_directory_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                 WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${tavrel_directory_permissions})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${tavrel_directory_permissions})
+execute_process(COMMAND date --utc --date=${TAVREL_RELEASE_DATE} +%s
+                OUTPUT_VARIABLE TAVREL_RELEASE_EPOCH
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack-project-config.cmake.in
+               ${PROJECT_BINARY_DIR}/cpack-project-config.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-project-config.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake)
+
 if(WIN32)
   # One folder in the zip, tavrel-1.0.0-win64, holding the program and its papers.
   install(FILES README.md LICENSE DESTINATION .)
@@ -41,6 +57,14 @@ else()
                      VERBATIM)
   add_custom_target(tavrel_docs ALL DEPENDS ${TAVREL_DOC_BUILD_DIR}/tavrel.1.gz
                                             ${TAVREL_DOC_BUILD_DIR}/changelog.gz)
+
+  # A packaged program is stripped; it loses the compilers' notes in .comment
+  # too, which nothing reads (Debian's own builds drop them likewise).
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tavrel\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 
   install(FILES ${TAVREL_DOC_BUILD_DIR}/tavrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md packaging/debian/copyright ${TAVREL_DOC_BUILD_DIR}/changelog.gz
