@@ -3,9 +3,9 @@
 include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_NAME tavrel)
-set(CPACK_PACKAGE_VENDOR "The Tavrel developers")
+set(CPACK_PACKAGE_VENDOR ${TAVREL_AUTHORS})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "erase Port 0 of an HP49 calculator over its serial cable")
-set(CPACK_PACKAGE_CONTACT "The Tavrel developers <tavrel@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "${TAVREL_AUTHORS} <tavrel@users.noreply.github.com>")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 # Debian wants no symbol tables in a shipped program.
@@ -28,10 +28,29 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-project-config.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake)
 
 if(WIN32)
-  # One folder in the zip, tavrel-1.0.0-win64, holding the program and its papers.
-  install(FILES README.md LICENSE DESTINATION .)
-  set(CPACK_GENERATOR ZIP)
+  # Two packages of the same files: a zip to run from anywhere
+  # (tavrel-1.0.0-win64.zip, one folder inside) and an installer
+  # (tavrel-1.0.0-win64-setup.exe, made from packaging/windows/NSIS.template.in).
+  # Both carry a README written for Windows owners and the licence, as plain
+  # text with the line ends Notepad wants.
+  set(TAVREL_WINDOWS_DOCS ${PROJECT_BINARY_DIR}/packaging)
+  configure_file(packaging/windows/README.txt.in ${TAVREL_WINDOWS_DOCS}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(LICENSE ${TAVREL_WINDOWS_DOCS}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${TAVREL_WINDOWS_DOCS}/README.txt ${TAVREL_WINDOWS_DOCS}/LICENSE.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP NSIS)
   set(CPACK_PACKAGE_FILE_NAME tavrel-${PROJECT_VERSION}-win64)
+
+  # For every user of the machine, in "Program Files\Tavrel" whatever the
+  # version, so that an upgrade lands where the earlier version was.
+  set(CPACK_NSIS_DISPLAY_NAME Tavrel)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Tavrel)
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tavrel)
+  set(CPACK_RESOURCE_FILE_LICENSE ${TAVREL_WINDOWS_DOCS}/LICENSE.txt)
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/ui/resources/tavrel.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/ui/resources/tavrel.ico)
+  set(CPACK_NSIS_TAVREL_COPYRIGHT ${TAVREL_COPYRIGHT})
+  # CPack takes NSIS.template.in from here rather than its own.
+  list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
 else()
   set(TAVREL_DOC_BUILD_DIR ${PROJECT_BINARY_DIR}/packaging)
 

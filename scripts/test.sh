@@ -2,7 +2,7 @@
 # Builds everything and runs every test: unit, pseudo-terminal and end-to-end
 # tests on Linux, the unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows build under Wine, and the packages
-# (.deb and Windows zip).
+# (.deb, Windows zip and installer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -25,6 +25,7 @@ cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake 
 cmake --build build/windows -j"$jobs"
 tests/wine/run-tests.sh build/windows build/linux
 tests/package/check-zip.sh build/windows
+tests/package/check-installer.sh build/windows
 
 echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_WERROR=ON \
