@@ -13,6 +13,14 @@ cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_WERROR=ON >
 cmake --build build/linux -j"$jobs"
 ctest --test-dir build/linux --output-on-failure -j"$jobs"
 
+echo "== README screenshots: the script still takes them (the pixels are not compared)"
+screenshots=$(mktemp -d)
+docs/screenshots/take.sh build/linux/ui/tavrel "$screenshots"
+for picture in main-window progress-box error-box; do
+  [[ $(file --brief --mime-type "$screenshots/$picture.png") == image/png ]] || { echo "FAIL: no $picture.png"; exit 1; }
+done
+rm -rf "$screenshots"
+
 echo "== Debian package, from a Release build"
 cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DTAVREL_BUILD_TESTS=OFF -DTAVREL_BUILD_BENCH=OFF \
       -DTAVREL_WERROR=ON >/dev/null

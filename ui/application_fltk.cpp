@@ -5,9 +5,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Multiline_Input.H>
-#include <FL/Fl_Pixmap.H>
 #include <FL/Fl_Progress.H>
-#include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -27,7 +25,7 @@
 #include "ui/application.h"
 #include "ui/desktop_scale.h"
 #include "ui/main_form.h"
-#include "ui/resources/tavrel.xpm"
+#include "ui/window_icons_fltk.h"
 
 namespace tavrel {
 namespace {
@@ -306,7 +304,6 @@ private:
 
 struct TApplication::Platform {
     Fl_Double_Window* mainWindow = nullptr;
-    std::unique_ptr<Fl_RGB_Image> icon;
 };
 
 TApplication::TApplication() : platform_(std::make_unique<Platform>()) {}
@@ -325,9 +322,7 @@ void TApplication::Initialize() {
                                 std::getenv("QT_SCALE_FACTOR"));
     FL_NORMAL_SIZE = S(kFontSize);
     Fl_Tooltip::size(S(kFontSize));
-    Fl_Pixmap pixmap(tavrel_xpm);
-    platform_->icon = std::make_unique<Fl_RGB_Image>(&pixmap, FL_GRAY);
-    Fl_Window::default_icon(platform_->icon.get());
+    UseTheWindowIcons();
 }
 
 void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
