@@ -13,8 +13,9 @@ set(CPACK_STRIP_FILES ON)
 
 # The same sources give the same package, whoever builds it and whenever:
 # folders made by the install and the archive's members get fixed modes
-# rather than the builder's umask, and every time stamp in the package is the release day unless the
-# builder sets SOURCE_DATE_EPOCH (CPack reads it when it writes the archives).
+# rather than the builder's umask, and every time stamp in the package is
+# the release day unless the builder sets SOURCE_DATE_EPOCH (CPack reads it
+# when it writes the archives; cpack-project-config.cmake.in sets it).
 set(tavrel_directory_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                  WORLD_READ WORLD_EXECUTE)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${tavrel_directory_permissions})
