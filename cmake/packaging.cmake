@@ -3,19 +3,55 @@
 include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_NAME tavrel)
-set(CPACK_PACKAGE_VENDOR "The Tavrel developers")
+set(CPACK_PACKAGE_VENDOR ${TAVREL_AUTHORS})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "erase Port 0 of an HP49 calculator over its serial cable")
-set(CPACK_PACKAGE_CONTACT "The Tavrel developers <tavrel@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "${TAVREL_AUTHORS} <tavrel@users.noreply.github.com>")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 # Debian wants no symbol tables in a shipped program.
 set(CPACK_STRIP_FILES ON)
 
+# The same sources give the same package, whoever builds it and whenever:
+# folders made by the install and the archive's members get fixed modes
+# rather than the builder's umask, and every time stamp in the package is
+# the release day unless the builder sets SOURCE_DATE_EPOCH (CPack reads it
+# when it writes the archives; cpack-project-config.cmake.in sets it).
+set(tavrel_directory_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                 WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${tavrel_directory_permissions})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${tavrel_directory_permissions})
+execute_process(COMMAND date --utc --date=${TAVREL_RELEASE_DATE} +%s
+                OUTPUT_VARIABLE TAVREL_RELEASE_EPOCH
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack-project-config.cmake.in
+               ${PROJECT_BINARY_DIR}/cpack-project-config.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-project-config.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake)
+
 if(WIN32)
-  # One folder in the zip, tavrel-1.0.0-win64, holding the program and its papers.
-  install(FILES README.md LICENSE DESTINATION .)
-  set(CPACK_GENERATOR ZIP)
+  # Two packages of the same files: a zip to run from anywhere
+  # (tavrel-1.0.0-win64.zip, one folder inside) and an installer
+  # (tavrel-1.0.0-win64-setup.exe, made from packaging/windows/NSIS.template.in).
+  # Both carry a README written for Windows owners and the licence, as plain
+  # text with the line ends Notepad wants.
+  set(TAVREL_WINDOWS_DOCS ${PROJECT_BINARY_DIR}/packaging)
+  configure_file(packaging/windows/README.txt.in ${TAVREL_WINDOWS_DOCS}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(LICENSE ${TAVREL_WINDOWS_DOCS}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${TAVREL_WINDOWS_DOCS}/README.txt ${TAVREL_WINDOWS_DOCS}/LICENSE.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP NSIS)
   set(CPACK_PACKAGE_FILE_NAME tavrel-${PROJECT_VERSION}-win64)
+
+  # For every user of the machine, in "Program Files\Tavrel" whatever the
+  # version, so that an upgrade lands where the earlier version was.
+  set(CPACK_NSIS_DISPLAY_NAME Tavrel)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Tavrel)
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tavrel)
+  set(CPACK_RESOURCE_FILE_LICENSE ${TAVREL_WINDOWS_DOCS}/LICENSE.txt)
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/ui/resources/tavrel.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/ui/resources/tavrel.ico)
+  set(CPACK_NSIS_TAVREL_COPYRIGHT ${TAVREL_COPYRIGHT})
+  # CPack takes NSIS.template.in from here rather than its own.
+  list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
 else()
   set(TAVREL_DOC_BUILD_DIR ${PROJECT_BINARY_DIR}/packaging)
 
@@ -41,6 +77,14 @@ else()
                      VERBATIM)
   add_custom_target(tavrel_docs ALL DEPENDS ${TAVREL_DOC_BUILD_DIR}/tavrel.1.gz
                                             ${TAVREL_DOC_BUILD_DIR}/changelog.gz)
+
+  # A packaged program is stripped; it loses the compilers' notes in .comment
+  # too, which nothing reads (Debian's own builds drop them likewise).
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tavrel\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 
   install(FILES ${TAVREL_DOC_BUILD_DIR}/tavrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md packaging/debian/copyright ${TAVREL_DOC_BUILD_DIR}/changelog.gz

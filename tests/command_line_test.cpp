@@ -25,20 +25,23 @@ TEST(InterpretCommandLine, AnswersEachArgumentOnOneStreamWithItsStatus) {
         {{"--version"}, Stream::Output, {"tavrel " TAVREL_VERSION "\n"}, 0},
         {{"--help"},
          Stream::Output,
-         {"usage: tavrel [--help | --version | --list-ports | --erase PORT]\n", "User Bank 0", "Port 0", "HP49", "Terminal mode",
+         {"Usage: tavrel [--help | --version | --list-ports | --erase PORT]\n", "User Bank 0", "Port 0", "HP49", "Terminal mode",
           "serial cable", "new ROM", "com1, com2 and com3", "TAVREL_COMN", "TAVREL_COM3",
-          "ttyUSB* then ttyACM*", "system's COMN", "2        bad usage", "128+N", "--erase PORT", "--list-ports",
+          "ttyUSB* then ttyACM*", "system's COMN", "-h, --help", "0        normal end",
+          "1        the display cannot be opened", "2        bad usage", "128+N", "--erase PORT", "--list-ports",
           "3        --erase: the port could not be opened or configured", "4        --erase: the line failed during the run",
           "(130 for Ctrl-C)"},
          0},
+        {{"-h"}, Stream::Output, {"Usage: tavrel [--help | --version | --list-ports | --erase PORT]\n", "User Bank 0", "-h, --help"}, 0},
         {{"--bogus"},
          Stream::Error,
-         {"unknown argument '--bogus'", "usage: tavrel [--help | --version | --list-ports | --erase PORT]\n"},
+         {"unknown argument '--bogus'", "Usage: tavrel [--help | --version | --list-ports | --erase PORT]\n"},
          ExitBadUsage},
         {{"com1"}, Stream::Error, {"unknown argument 'com1'"}, ExitBadUsage},
-        {{"-h"}, Stream::Error, {"unknown argument '-h'"}, ExitBadUsage},
+        {{"-help"}, Stream::Error, {"unknown argument '-help'"}, ExitBadUsage},
+        {{"-H"}, Stream::Error, {"unknown argument '-H'"}, ExitBadUsage},
         {{""}, Stream::Error, {"unknown argument ''"}, ExitBadUsage},
-        {{"--version", "--help"}, Stream::Error, {"too many arguments, starting at '--help'", "usage:"},
+        {{"--version", "--help"}, Stream::Error, {"too many arguments, starting at '--help'", "Usage:"},
          ExitBadUsage},
         {{"--help", "--help"}, Stream::Error, {"too many arguments"}, ExitBadUsage},
         {{"--erase"}, Stream::Error, {"--erase needs a port"}, ExitBadUsage},
@@ -64,9 +67,34 @@ TEST(InterpretCommandLine, AnswersEachArgumentOnOneStreamWithItsStatus) {
 TEST(InterpretCommandLine, ErrorsStartWithTheProgramNameAndEndWithTheOneUsageLine) {
     const CommandLineOutcome outcome = InterpretCommandLine({"--bogus"});
     EXPECT_THAT(outcome.standardError, StartsWith("tavrel: "));
-    const std::string usage = "\nusage: tavrel [--help | --version | --list-ports | --erase PORT]\n";
+    const std::string usage = "\nUsage: tavrel [--help | --version | --list-ports | --erase PORT]\n";
     ASSERT_GE(outcome.standardError.size(), usage.size());
     EXPECT_EQ(outcome.standardError.substr(outcome.standardError.size() - usage.size()), usage);
+}
+
+TEST(InterpretCommandLine, HAnswersAsHelpDoes) {
+    const CommandLineOutcome help = InterpretCommandLine({"--help"});
+    const CommandLineOutcome h = InterpretCommandLine({"-h"});
+    EXPECT_EQ(h.standardOutput, help.standardOutput);
+    EXPECT_EQ(h.exitStatus, help.exitStatus);
+}
+
+TEST(CannotOpenTheDisplay, NamesTheDisplayAndWhatWorksWithoutOne) {
+    const struct {
+        const char* display;
+        const char* firstLine;
+    } cases[] = {
+        {nullptr, "tavrel: cannot open the display (DISPLAY is not set)\n"},
+        {"", "tavrel: cannot open the display (DISPLAY is '')\n"},
+        {":7", "tavrel: cannot open the display (DISPLAY is ':7')\n"},
+        {"remote.example:0.1", "tavrel: cannot open the display (DISPLAY is 'remote.example:0.1')\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = CannotOpenTheDisplay(c.display);
+        EXPECT_THAT(text, StartsWith(c.firstLine));
+        EXPECT_THAT(text, HasSubstr("'tavrel --erase PORT' erases from this terminal"));
+        EXPECT_THAT(text, HasSubstr("'tavrel --help' tells more.\n"));
+    }
 }
 
 TEST(InterpretCommandLine, NoArgumentsOpensTheWindowAndPrintsNothing) {

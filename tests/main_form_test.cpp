@@ -67,15 +67,19 @@ TEST_F(TForm1Test, CancelStopsTheRunReleasesThePortAndTellsTheOwner) {
     application_.cancelWhen = [&] { return far.Arrivals().size() >= 2; };
     application_.HandleEvent(form_.Controls[1].onClick);
 
-    const std::size_t sent = far.Arrivals().size();
-    EXPECT_GE(sent, 2u);
-    EXPECT_LT(sent, 26u);
     EXPECT_THAT(application_.boxes,
                 ::testing::ElementsAre(Box{WipeCancelledText("com2"), "tavrel", MB_OK | MB_ICONWARNING}));
     EXPECT_EQ(application_.progressCaptions, std::vector<std::string>{"Erasing Port 0"});
     ASSERT_FALSE(application_.views.empty());
     EXPECT_TRUE(application_.views.front().cancellable);
     EXPECT_TRUE(Released(far));
+    // A byte sent just before the cancel took hold may still be on its way to
+    // the far end's reader; counted once it is in, so a late read cannot fail
+    // the test. After that, with the port let go, nothing more may come.
+    std::this_thread::sleep_for(300ms);
+    const std::size_t sent = far.Arrivals().size();
+    EXPECT_GE(sent, 2u);
+    EXPECT_LT(sent, 26u);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(far.Arrivals().size(), sent) << "bytes left after the cancel";
     EXPECT_FALSE(application_.RunInProgress());

@@ -15,6 +15,7 @@
 #include "ui/main_window_fltk.h"
 #include "ui/message_box_fltk.h"
 #include "ui/progress_box_fltk.h"
+#include "ui/window_icons_fltk.h"
 #include "ui/window_identity_x11.h"
 
 namespace tavrel {
@@ -31,7 +32,6 @@ std::string ExecutablePath() {
 struct TApplication::Platform {
     FltkLook look;
     std::unique_ptr<EndingWatch> ending;
-    std::unique_ptr<Fl_RGB_Image> icon;
     std::vector<std::unique_ptr<FltkMainWindow>> windows;  // one per form; the first is the main one
     FltkMainWindow* mainWindow = nullptr;
 };
@@ -45,7 +45,7 @@ void TApplication::Initialize() {
     Fl::lock();  // lets the erase's worker thread wake this one with Fl::awake
     platform_->ending = std::make_unique<EndingWatch>(*this);
     platform_->look = TakeTheDesktopsLook();
-    platform_->icon = UseTheProgramIcon();
+    UseTheWindowIcons();
 }
 
 void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {

@@ -6,7 +6,13 @@
 namespace tavrel {
 namespace {
 
-const char* const usageLine = "usage: tavrel [--help | --version | --list-ports | --erase PORT]\n";
+const char* const usageLine = "Usage: tavrel [--help | --version | --list-ports | --erase PORT]\n";
+
+// Told to whoever starts the window without a display: each way of using the
+// program that needs no window is named here.
+const char* const withoutADisplay =
+    "The window needs an X display; 'tavrel --erase PORT' erases from this terminal,\n"
+    "and 'tavrel --help' tells more.\n";
 
 // Kept in step with the man page, docs/tavrel.1.in.
 std::string HelpText() {
@@ -29,7 +35,7 @@ std::string HelpText() {
            "                 buttons take them, or a device (/dev/ttyUSB0, COM7)\n"
            "  --list-ports   list the serial ports present and what com1, com2 and com3\n"
            "                 stand for, and exit; no port is opened\n"
-           "  --help         print this text and exit\n"
+           "  -h, --help     print this text and exit\n"
            "  --version      print the version and exit\n"
            "\n"
            "Ports:\n"
@@ -42,7 +48,8 @@ std::string HelpText() {
            "\n"
            "Exit status:\n"
            "  0        normal end; with --erase, the whole sequence was sent\n"
-           "  1        any other failure\n"
+           "  1        the display cannot be opened or is lost, an answer such as this\n"
+           "           one cannot be written, or any other failure\n"
            "  2        bad usage\n"
            "  3        --erase: the port could not be opened or configured\n"
            "  4        --erase: the line failed during the run\n"
@@ -98,13 +105,19 @@ CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& argument
         outcome.listPorts = true;
         return outcome;
     }
-    if (option == "--help") {
+    if (option == "--help" || option == "-h") {
         return Print(HelpText());
     }
     if (option == "--version") {
         return Print(VersionText());
     }
     return BadUsage("unknown argument '" + option + "'");
+}
+
+std::string CannotOpenTheDisplay(const char* displayVariable) {
+    const std::string which = displayVariable == nullptr ? std::string("DISPLAY is not set")
+                                                         : "DISPLAY is '" + std::string(displayVariable) + "'";
+    return "tavrel: cannot open the display (" + which + ")\n" + withoutADisplay;
 }
 
 }  // namespace tavrel

@@ -18,9 +18,18 @@ struct CommandLineOutcome {
     int exitStatus = 0;
 };
 
+// The exit statuses the program documents (--help, the man page): 0 for a
+// normal end, ExitFailure when the display cannot be reached or an answer
+// cannot be written, ExitBadUsage for a command line it does not take.
+constexpr int ExitFailure = 1;
 constexpr int ExitBadUsage = 2;
 
 // The arguments after the program's name.
 CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& arguments);
+
+// What the program says on the standard error when it should open its window
+// and there is no display to open it on: the value of DISPLAY (nullptr when
+// it is not set) and what can still be done without one.
+std::string CannotOpenTheDisplay(const char* displayVariable);
 
 }  // namespace tavrel

@@ -1,3 +1,6 @@
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -6,6 +9,7 @@
 #include "ui/application.h"
 #include "ui/command_line.h"
 #include "ui/console.h"
+#include "ui/display.h"
 #include "ui/main_form.h"
 #include "ui/port_listing.h"
 #include "ui/terminal_erase.h"
@@ -13,12 +17,21 @@
 namespace {
 
 // Prints the answer to --help, --version or a bad argument. Runs before
-// anything opens a display, so it works with none.
+// anything opens a display, so it works with none. An answer that could not
+// be written in full (a full disk, say) is a failure: a script that
+// saves it must not take a cut text for the whole.
 int Answer(const tavrel::CommandLineOutcome& outcome) {
     tavrel::ConnectStandardStreamsToConsole();
+    errno = 0;
     std::cout << outcome.standardOutput << std::flush;
+    if (!std::cout) {
+        const int reason = errno;
+        std::cerr << "tavrel: cannot write to the standard output"
+                  << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
+        return tavrel::ExitFailure;
+    }
     std::cerr << outcome.standardError << std::flush;
-    return outcome.exitStatus;
+    return !std::cerr ? tavrel::ExitFailure : outcome.exitStatus;
 }
 
 // The terminal's faces: no window, no display.
@@ -46,6 +59,10 @@ int main(int argc, char* argv[]) {
     }
     if (!outcome.runWindow) {
         return Answer(outcome);
+    }
+    if (!tavrel::DisplayCanBeOpened()) {
+        std::cerr << tavrel::CannotOpenTheDisplay(std::getenv("DISPLAY"));
+        return tavrel::ExitFailure;
     }
 
     tavrel::TApplication application;

@@ -1,20 +1,10 @@
 #include "ui/window_identity_x11.h"
 
-#include <FL/Fl_Pixmap.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include "ui/resources/tavrel.xpm"
-
 namespace tavrel {
-
-std::unique_ptr<Fl_RGB_Image> UseTheProgramIcon() {
-    Fl_Pixmap pixmap(tavrel_xpm);
-    auto icon = std::make_unique<Fl_RGB_Image>(&pixmap, FL_GRAY);
-    Fl_Window::default_icon(icon.get());
-    return icon;
-}
 
 // FLTK creates and maps a window in one go, so the hints follow at once;
 // window managers heed them when they change.

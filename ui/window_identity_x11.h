@@ -1,16 +1,10 @@
 #pragma once
-// How the desktop knows our windows: the program's icon, the window class
-// "tavrel", and each box as a dialog of the main window.
+// How the desktop knows our windows: the window class "tavrel", and each box
+// as a dialog of the main window. Their icons are in window_icons_fltk.
 
-#include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
 
-#include <memory>
-
 namespace tavrel {
-
-// Makes the program's icon every window's; it must outlive the windows.
-std::unique_ptr<Fl_RGB_Image> UseTheProgramIcon();
 
 // Tells the window manager what a window just shown is: of the class
 // "tavrel", name and class alike, as the desktop entry's StartupWMClass says;

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Runs the built program with no display at all and checks its answers to
-# --help, --version and a bad argument: status, stream and text. Proves the
+# --help, -h, --version and a bad argument: status, stream and text. Proves the
 # answers come before the window system is touched (it would fail with no
-# display).
-#   command-line-test.sh VERSION PROGRAM [ARGUMENT...]
+# display), that an answer that cannot be written fails, and, where the
+# window is drawn on X11, that starting the window without a display says so.
+#   command-line-test.sh [--x11] VERSION PROGRAM [ARGUMENT...]
 # PROGRAM and its ARGUMENTs start the program (for the Windows build: wine
 # tavrel.exe).
 set -euo pipefail
+x11=false
+if [[ $1 == --x11 ]]; then x11=true; shift; fi
 version=$1
 shift
 program=("$@")
@@ -14,32 +17,66 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
 
-# expect ARGUMENT STATUS STREAM TEXT: STREAM (out or err) holds TEXT as a
-# whole line, the other stream is empty.
+# expect [DISPLAY=VALUE] [>/dev/full] ARGUMENT STATUS STREAM TEXT
+# Runs the program with ARGUMENT ("(none)" for none) and no display unless
+# one is given, its standard output in a file or on /dev/full. STREAM (out or
+# err) holds TEXT as a whole line (TEXT ending in "*": a line starting so);
+# the other stream is empty.
 expect() {
-    local argument=$1 status=$2 stream=$3 text=$4 actual=0 other
-    env -u DISPLAY -u WAYLAND_DISPLAY "${program[@]}" "$argument" \
-        >"$scratch/out" 2>"$scratch/err" || actual=$?
+    local environment=(-u DISPLAY -u WAYLAND_DISPLAY) output="$scratch/out" shown=
+    while true; do
+        case $1 in
+            DISPLAY=*) environment=(-u WAYLAND_DISPLAY "$1"); shown+="$1 "; shift ;;
+            '>/dev/full') output=/dev/full; shown+=">/dev/full "; shift ;;
+            *) break ;;
+        esac
+    done
+    local argument=$1 status=$2 stream=$3 text=$4 actual=0 other arguments=()
+    [[ $argument == "(none)" ]] || arguments=("$argument")
+    shown+=$argument
+    : >"$scratch/out"
+    env "${environment[@]}" "${program[@]}" "${arguments[@]}" >"$output" 2>"$scratch/err" || actual=$?
     # Windows writes text with CR LF line ends.
     sed -i 's/\r$//' "$scratch/out" "$scratch/err"
     [[ $stream == out ]] && other=err || other=out
     if [[ $actual -ne $status ]]; then
-        echo "FAIL $argument: exit status $actual, expected $status"; failures=$((failures + 1))
+        echo "FAIL $shown: exit status $actual, expected $status"; failures=$((failures + 1))
     fi
-    if ! grep -qxF -- "$text" "$scratch/$stream"; then
-        echo "FAIL $argument: no line '$text' on std$stream:"; cat "$scratch/$stream"
+    local found
+    if [[ $text == *'*' ]]; then
+        found=$(awk -v p="${text%'*'}" 'index($0, p) == 1 { print "yes"; exit }' "$scratch/$stream")
+    else
+        grep -qxF -- "$text" "$scratch/$stream" && found=yes || found=
+    fi
+    if [[ $found != yes ]]; then
+        echo "FAIL $shown: no line '$text' on std$stream:"; cat "$scratch/$stream"
         failures=$((failures + 1))
     fi
     if [[ -s $scratch/$other ]]; then
-        echo "FAIL $argument: unexpected std$other:"; cat "$scratch/$other"
+        echo "FAIL $shown: unexpected std$other:"; cat "$scratch/$other"
         failures=$((failures + 1))
     fi
 }
 
+usage="Usage: tavrel [--help | --version | --list-ports | --erase PORT]"
 expect --version 0 out "tavrel $version"
-expect --help 0 out "usage: tavrel [--help | --version | --list-ports | --erase PORT]"
-expect --bogus 2 err "usage: tavrel [--help | --version | --list-ports | --erase PORT]"
+expect --help 0 out "$usage"
+expect --help 0 out "  -h, --help     print this text and exit"
+expect -h 0 out "$usage"
+expect --bogus 2 err "$usage"
 expect --bogus 2 err "tavrel: unknown argument '--bogus'"
+# A full disk: the answer is lost, and the status says so.
+expect '>/dev/full' --help 1 err "tavrel: cannot write to the standard output*"
+expect '>/dev/full' --version 1 err "tavrel: cannot write to the standard output*"
+
+if $x11; then
+    hint="The window needs an X display; 'tavrel --erase PORT' erases from this terminal,"
+    expect "(none)" 1 err "tavrel: cannot open the display (DISPLAY is not set)"
+    expect "(none)" 1 err "$hint"
+    # A display that no server answers on: a socket path that cannot exist.
+    expect DISPLAY=unix:7919 "(none)" 1 err "tavrel: cannot open the display (DISPLAY is 'unix:7919')"
+    expect DISPLAY= "(none)" 1 err "tavrel: cannot open the display (DISPLAY is '')"
+fi
 
 [[ $failures -eq 0 ]] && echo "command line: all answers as expected"
 exit $((failures > 0))

@@ -42,6 +42,22 @@ TEST_F(LinuxWindows, ShowEveryLineOfTheInstructionsAndTellTheDesktopWhatTheyAre)
     PressKey(*box, "Return");
 }
 
+// Title bars, task bars and switchers each find the icon at the size they
+// draw, on the main window and on its boxes alike.
+TEST_F(LinuxWindows, OfferTheIconAtEverySizeFrom16To128Pixels) {
+    const std::string sizes = "Icon (16 x 16)\nIcon (24 x 24)\nIcon (32 x 32)\nIcon (48 x 48)\n"
+                              "Icon (64 x 64)\nIcon (128 x 128)\n";
+    const auto iconSizes = [](const std::string& window) {
+        return testing::Run("xprop -id " + window + " _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)'");
+    };
+    EXPECT_EQ(iconSizes(window_), sizes);
+    ClickButton(3);
+    const auto box = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(iconSizes(*box), sizes);
+    PressKey(*box, "Return");
+}
+
 // The desktop at 192 dots per inch, as its X resources say.
 class AtDoubleScale : public EraseEndToEnd<LinuxProgram> {
 protected:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built Linux tree with CPack
-# and checks it: the files it holds, its dependencies, the desktop entry and
-# the AppStream metainfo, lintian (errors fail), and the packaged program's
-# --version with no display.
+# and checks it: that it comes out the same byte for byte under two umasks and
+# at two times, the files it holds and their modes, its dependencies, the
+# desktop entry and the AppStream metainfo, lintian (pedantic: any tag fails),
+# and the packaged program's --version with no display.
 #   check-deb.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -16,10 +17,24 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 deb="$build/tavrel_${version}_$(dpkg --print-architecture).deb"
 app_id=io.github.tavrel.Tavrel
 
-rm -f "$deb"
-(cd "$build" && cpack -G DEB >/dev/null)
-[[ -f $deb ]] || fail "cpack made no $deb"
-echo "built $(basename "$deb")"
+# make_deb UMASK: the package as a builder with that umask makes it, with no
+# SOURCE_DATE_EPOCH of its own; kept as $scratch/UMASK.deb.
+make_deb() {
+    rm -f "$deb"
+    (cd "$build" && umask "$1" && env -u SOURCE_DATE_EPOCH cpack -G DEB >/dev/null)
+    [[ -f $deb ]] || fail "cpack made no $deb under umask $1"
+    cp "$deb" "$scratch/$1.deb"
+}
+make_deb 002
+# A second later, so that a time stamp taken from the clock would show.
+sleep 1
+make_deb 022
+echo "built $(basename "$deb") twice, under umask 002 and 022"
+if ! cmp -s "$scratch/002.deb" "$scratch/022.deb"; then
+    diff <(dpkg-deb --contents "$scratch/002.deb") <(dpkg-deb --contents "$scratch/022.deb") || true
+    fail "the two builds differ"
+fi
+echo "the two builds are identical: $(sha256sum <"$deb" | cut -c1-16)..."
 
 # What the package holds.
 dpkg-deb --contents "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$scratch/contents"
@@ -39,6 +54,14 @@ done
 for path in "${expected[@]}"; do
     grep -qxF "$path" "$scratch/contents" || fail "the package lacks $path"
 done
+# Modes as Debian wants them: folders and the program 0755, other files 0644,
+# all owned by root.
+odd_modes=$(dpkg-deb --contents "$deb" | awk '
+    $2 != "root/root" { print; next }
+    /^d/ && $1 != "drwxr-xr-x" { print; next }
+    /^-/ && $NF == "./usr/bin/tavrel" && $1 != "-rwxr-xr-x" { print; next }
+    /^-/ && $NF != "./usr/bin/tavrel" && $1 != "-rw-r--r--" { print }')
+[[ -z $odd_modes ]] || fail "entries with other modes or owners:"$'\n'"$odd_modes"
 
 # Its fields: dependencies found by dpkg-shlibdeps, not written by hand.
 [[ $(dpkg-deb --field "$deb" Version) == "$version" ]] || fail "package version is not $version"
@@ -51,15 +74,21 @@ dpkg-deb --extract "$deb" "$root"
 # (Captured first: grep -q ending a pipe early would break it under pipefail.)
 sections=$(readelf --sections "$root/usr/bin/tavrel")
 [[ $sections != *.symtab* ]] || fail "the packaged program is not stripped"
+[[ $sections != *.comment* ]] || fail "the packaged program keeps its .comment section"
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
-appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 gzip --test "$root/usr/share/man/man1/tavrel.1.gz"
 
-# lintian: errors fail the check; warnings and notes are shown.
+# lintian, pedantic: any tag at all fails the check. (As root it warns that
+# it runs as root; that is about the builder, not the package.)
 lintian_status=0
-lintian --fail-on error --display-info "$deb" >"$scratch/lintian" 2>&1 || lintian_status=$?
-grep -v 'running with root privileges' "$scratch/lintian" || true
-[[ $lintian_status -eq 0 ]] || fail "lintian reports errors"
+lintian --pedantic --display-info --display-experimental "$deb" >"$scratch/lintian" 2>&1 || lintian_status=$?
+grep -v 'running with root privileges' "$scratch/lintian" >"$scratch/lintian-tags" || true
+if [[ $lintian_status -ne 0 || -s $scratch/lintian-tags ]]; then
+    cat "$scratch/lintian-tags"
+    fail "lintian --pedantic reports the above (status $lintian_status)"
+fi
+echo "lintian --pedantic: no tags"
 
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tavrel" --version)
 [[ $answer == "tavrel $version" ]] || fail "packaged tavrel --version says '$answer'"

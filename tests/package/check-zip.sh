@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Windows zip from a configured and built cross tree with CPack and
-# checks that it holds tavrel.exe, README.md and LICENSE in one folder, and
-# that the program in it is a GUI program.
+# checks that it holds tavrel.exe, README.txt and LICENSE.txt in one folder;
+# that the papers are plain text with CR LF line ends, the README's Windows
+# sections first; and that the program in it is a GUI program with its
+# version details and a manifest that runs it as the user who starts it on
+# the Windows versions it names.
 #   check-zip.sh WINDOWS_BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -21,12 +24,52 @@ rm -f "$zip"
 echo "built $(basename "$zip")"
 
 unzip -Z1 "$zip" | grep -v '/$' | sort >"$scratch/contents"
-printf '%s\n' "$folder/LICENSE" "$folder/README.md" "$folder/tavrel.exe" | sort >"$scratch/expected"
+printf '%s\n' "$folder/LICENSE.txt" "$folder/README.txt" "$folder/tavrel.exe" | sort >"$scratch/expected"
 diff -u "$scratch/expected" "$scratch/contents" || fail "the zip holds other files than expected"
 
 unzip -q "$zip" -d "$scratch"
-headers=$(x86_64-w64-mingw32-objdump --private-headers "$scratch/$folder/tavrel.exe")
+unpacked="$scratch/$folder"
+headers=$(x86_64-w64-mingw32-objdump --private-headers "$unpacked/tavrel.exe")
 grep -q 'Subsystem.*Windows GUI' <<<"$headers" || fail "tavrel.exe is not a Windows GUI program"
-cmp -s "$scratch/$folder/LICENSE" "$(dirname "$0")/../../LICENSE" || fail "the zip's LICENSE differs"
+
+# The papers: every line ends in CR LF, and the licence is LICENSE's text.
+for paper in README.txt LICENSE.txt; do
+    [[ $(grep -c $'\r$' "$unpacked/$paper") -eq $(wc -l <"$unpacked/$paper") ]] ||
+        fail "$paper has lines without CR LF"
+done
+sed 's/$/\r/' "$(dirname "$0")/../../LICENSE" | cmp -s - "$unpacked/LICENSE.txt" ||
+    fail "the zip's LICENSE.txt is not LICENSE with CR LF line ends"
+# The README for Windows owners: the Windows sections before the Linux one.
+readme_headings=$(tr -d '\r' <"$unpacked/README.txt" | grep -B1 -E '^-+$' | grep -vE '^(-+|--)$' | paste -sd '|')
+[[ $readme_headings == "Using it|Serial ports on Windows|Installing and removing|Command line|On Linux|Licence" ]] ||
+    fail "README.txt's sections are: $readme_headings"
+grep -q "^Tavrel $version for Windows"$'\r$' "$unpacked/README.txt" || fail "README.txt does not open with the version"
+
+# The version details Explorer shows, and the manifest.
+resources=$(x86_64-w64-mingw32-windres --input "$unpacked/tavrel.exe" --output-format rc)
+while IFS= read -r line; do
+    grep -qF -- "$line" <<<"$resources" || fail "tavrel.exe's resources lack: $line"
+done <<EOT
+FILEVERSION ${version//./, }, 0
+PRODUCTVERSION ${version//./, }, 0
+VALUE "FileVersion", "$version"
+VALUE "ProductVersion", "$version"
+VALUE "ProductName", "Tavrel"
+VALUE "FileDescription", "Tavrel"
+VALUE "OriginalFilename", "tavrel.exe"
+VALUE "CompanyName", "The Tavrel developers"
+VALUE "LegalCopyright", "Copyright (c) 2026 The Tavrel developers"
+EOT
+# windres shows the manifest as quoted lines, its quotes doubled; the entries
+# it must have:
+while IFS= read -r entry; do
+    grep -qF -- "$entry" <<<"$resources" || fail "the manifest lacks: $entry"
+done <<'EOT'
+requestedExecutionLevel level=""asInvoker""
+supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""
+supportedOS Id=""{1f676c76-80e1-4239-95bb-83d0f6d0da78}""
+supportedOS Id=""{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}""
+supportedOS Id=""{35138b9a-5d96-4fbd-8e2d-a2440225f93a}""
+EOT
 
 echo "package checks passed: $(basename "$zip")"

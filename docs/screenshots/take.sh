@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots from the real program in a private X server:
+# the main window, the progress box during a run, and an error box with its
+# cause. com1 is a pseudo-terminal made by socat (which takes and drops the
+# bytes), com2 a path that does not exist, com3 likewise: never a real device.
+#   take.sh PROGRAM [OUTPUT_DIR]
+# PROGRAM is the built Linux program (build/linux/ui/tavrel); the PNGs go to
+# OUTPUT_DIR, docs/screenshots by default. Needs xvfb, xdotool, socat, xwd
+# (x11-apps) and netpbm.
+set -euo pipefail
+if [[ -z ${TAVREL_SCREENSHOTS_IN_X:-} ]]; then
+    exec env TAVREL_SCREENSHOTS_IN_X=1 \
+        xvfb-run --auto-servernum --server-args="-noreset -screen 0 1024x768x24 -dpi 96" "$0" "$@"
+fi
+program=$(realpath "$1")
+output=$(realpath -m "${2:-$(dirname "$0")}")
+mkdir -p "$output"
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# window_titled TITLE [OTHER_THAN]: the id of a visible window with exactly
+# that title, other than the window OTHER_THAN, once it is up (the bound only
+# keeps a failed start from hanging).
+window_titled() {
+    local id
+    for _ in $(seq 200); do
+        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+            [[ $id != "${2:-}" && $(xdotool getwindowname "$id") == "$1" ]] && { echo "$id"; return; }
+        done
+        sleep 0.05
+    done
+    fail "no window titled '$1'"
+}
+
+# shoot WINDOW NAME: the window's contents as OUTPUT_DIR/NAME.png.
+shoot() {
+    xwd -silent -id "$1" | xwdtopnm 2>/dev/null | pnmtopng -compression 9 >"$output/$2.png"
+    echo "took $output/$2.png"
+}
+
+# click WINDOW X Y: a click at X,Y within the window.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# press WINDOW KEY: the key pressed with the window focused.
+press() {
+    xdotool windowfocus --sync "$1" key "$2"
+}
+
+# A pseudo-terminal for com1. socat lets go of its end of the line until the
+# program opens it, so the port is not taken for in use, then swallows what
+# the program sends.
+socat -u "pty,raw,echo=0,link=$scratch/com1,wait-slave" OPEN:/dev/null,wronly &
+pids+=($!)
+for _ in $(seq 100); do [[ -e $scratch/com1 ]] && break; sleep 0.05; done
+[[ -e $scratch/com1 ]] || fail "socat made no pseudo-terminal"
+
+# The progress box names the device: the terminal itself, not the link.
+TAVREL_COM1=$(readlink -f "$scratch/com1") TAVREL_COM2=/nonexistent/ttyUSB1 TAVREL_COM3=/nonexistent/ttyUSB2 \
+    "$program" &
+pids+=($!)
+main=$(window_titled Tavrel)
+sleep 0.5   # the first paint
+shoot "$main" main-window
+
+# The buttons' centres, from the form's layout (ui/main_form.cpp).
+button_x=$((8 + 225 / 2))
+button_y=(0 $((112 + 25 / 2)) $((144 + 25 / 2)) $((176 + 25 / 2)))
+
+click "$main" $button_x "${button_y[1]}"
+progress=$(window_titled "Erasing Port 0")
+sleep 1.5   # well into the run: the bar has moved and the seconds count down
+shoot "$progress" progress-box
+finish=$(window_titled Finish)
+press "$finish" Return
+
+click "$main" $button_x "${button_y[2]}"
+# Boxes are titled as the program file is named.
+error=$(window_titled "$(basename "$program")")
+sleep 0.3
+shoot "$error" error-box
+press "$error" Return
