@@ -67,7 +67,7 @@ TEST_F(TForm1Test, CancelStopsTheRunReleasesThePortAndTellsTheOwner) {
     application_.cancelWhen = [&] { return far.Arrivals().size() >= 2; };
     application_.HandleEvent(form_.Controls[1].onClick);
 
-    const std::size_t sent = far.Arrivals().size();
+    const std::size_t sent = far.ArrivalsSoFar().size();
     EXPECT_GE(sent, 2u);
     EXPECT_LT(sent, 26u);
     EXPECT_THAT(application_.boxes,
@@ -77,7 +77,7 @@ TEST_F(TForm1Test, CancelStopsTheRunReleasesThePortAndTellsTheOwner) {
     EXPECT_TRUE(application_.views.front().cancellable);
     EXPECT_TRUE(Released(far));
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(far.Arrivals().size(), sent) << "bytes left after the cancel";
+    EXPECT_EQ(far.ArrivalsSoFar().size(), sent) << "bytes left after the cancel";
     EXPECT_FALSE(application_.RunInProgress());
 }
 
@@ -99,6 +99,28 @@ TEST_F(TForm1Test, CloseDuringARunIsAskedAboutAndConfirmedStopsTheRunWithoutFurt
     EXPECT_TRUE(application_.CloseRequested());
     EXPECT_LT(far.Arrivals().size(), 26u);
     EXPECT_TRUE(Released(far));
+}
+
+TEST_F(TForm1Test, CloseAfterTheLastPacketSaysTheSequenceIsCompleteAndByDefaultWaitsForTheNotice) {
+    PseudoTerminal far;
+    testing::PointPortAt(1, far.Path());
+    application_.answer = IDNO;
+    bool asked = false;
+    application_.duringEvents = [&] {
+        if (!asked && far.Arrivals().size() >= 57) {
+            asked = true;
+            application_.RequestClose();
+        }
+    };
+    application_.HandleEvent(form_.Controls[0].onClick);
+
+    ASSERT_EQ(application_.boxes.size(), 2u);
+    EXPECT_EQ(application_.boxes[0].flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) << "the safe answer first";
+    EXPECT_THAT(application_.boxes[0].text, ::testing::HasSubstr("The erase sequence is complete"));
+    EXPECT_THAT(application_.boxes[0].text, ::testing::Not(::testing::HasSubstr("will not get")));
+    EXPECT_EQ(application_.boxes[1], (Box{"By now, your HP49 should have beeped and rebooted.", "Finish", MB_OK}));
+    EXPECT_FALSE(application_.CloseRequested());
+    EXPECT_EQ(far.ArrivalsSoFar().size(), 57u);
 }
 
 TEST(WipeProgressView, FollowsTheScheduleAndOffersCancelOnlyWhileThereIsSomethingToStop) {
