@@ -128,6 +128,9 @@ std::string Explanation(PortStep step, PortTrouble trouble, const PortFacts& fac
                    PortList(facts.portsPresent) + "\n" + HowToReachAPort(facts);
         case PortTrouble::PermissionDenied: return PermissionCause(facts);
         case PortTrouble::InUse: return InUseCause(facts);
+        case PortTrouble::NotASerialPort:
+            return facts.device + " is not a serial port: " + facts.reason.words + ".\n" +
+                   PortList(facts.portsPresent) + "\n" + HowToReachAPort(facts);
         case PortTrouble::Refused: return RefusedCause(step, facts);
     }
     return {};

@@ -18,6 +18,7 @@ enum class PortTrouble {
     NoUart,            // a device node with no serial hardware answering behind it
     PermissionDenied,  // the device is there, but this user may not open it
     InUse,             // another program holds the port
+    NotASerialPort,    // opens, or would, but is something else: a directory, a pty multiplexer
     Refused,           // any other refusal: the system's reason says it
 };
 

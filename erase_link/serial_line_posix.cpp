@@ -43,15 +43,27 @@ PortTrouble TroubleFromOpenError(int code) {
 
 // Finds out what the owner needs to know for this kind of failure: the ports
 // present, the device's group or the program holding it.
-[[noreturn]] void FailToOpen(PortTrouble trouble, PortFacts facts, const PortPlaces& places) {
+[[noreturn]] void FailAt(PortStep step, PortTrouble trouble, PortFacts facts, const PortPlaces& places) {
     switch (trouble) {
         case PortTrouble::NoDevice:
-        case PortTrouble::NoUart: facts.portsPresent = FindSerialPorts(places); break;
+        case PortTrouble::NoUart:
+        case PortTrouble::NotASerialPort: facts.portsPresent = FindSerialPorts(places); break;
         case PortTrouble::PermissionDenied: facts.deviceGroup = DeviceGroupName(facts.device); break;
         case PortTrouble::InUse: facts.holder = FindPortHolder(facts.device); break;
         case PortTrouble::Refused: break;
     }
-    throw PortError(PortStep::Open, trouble, facts);
+    throw PortError(step, trouble, facts);
+}
+
+[[noreturn]] void FailToOpen(PortTrouble trouble, PortFacts facts, const PortPlaces& places) {
+    FailAt(PortStep::Open, trouble, std::move(facts), places);
+}
+
+// The multiplexer hands every opener a fresh pseudo-terminal of its own:
+// it opens and looks like a terminal, but nothing is on the far end.
+bool IsPseudoTerminalMultiplexer(int fd) {
+    unsigned int number = 0;
+    return ioctl(fd, TIOCGPTN, &number) == 0;
 }
 
 void ApplyLineSettings(termios& settings) {
@@ -227,6 +239,12 @@ std::unique_ptr<SerialLine> SerialLine::OpenChosen(const std::string& port, cons
     auto opened = std::make_unique<PosixSerialLine>(port, choice, fd, stop);
     // Something that is no terminal at all is no serial port, whoever else has it open.
     if (!isatty(fd)) opened->Fail(PortStep::Configure);
+    if (IsPseudoTerminalMultiplexer(fd)) {
+        FailAt(PortStep::Configure, PortTrouble::NotASerialPort,
+               FactsAbout(port, choice, {0, "it is the pseudo-terminal multiplexer, which gives every program that "
+                                            "opens it a new terminal with nothing at the far end"}),
+               places);
+    }
     opened->TakeExclusively(places);
     opened->Configure();
     return opened;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "erase_link/port_error.h"
 #include "erase_link/stop_signal.h"
@@ -49,6 +50,19 @@ std::string PathToOpen(const std::string& port, const PortChoice& choice) {
     if (choice.device.compare(0, prefix.size(), prefix) == 0) return choice.device;
     if (!choice.fromVariable && choice.device.size() == 4) return choice.device;
     return prefix + choice.device;
+}
+
+// A port is reached by a device name ("COM7", "\\.\COM7"). A path to a
+// file or folder opens as something else, or is refused as if in use; a name
+// longer than any device's names nothing. Either is told as what it is.
+constexpr std::size_t kLongestDeviceName = 64;
+
+std::optional<PortTrouble> TroubleWithTheName(const std::string& device) {
+    const std::string prefix = "\\\\.\\";
+    const std::string name = device.compare(0, prefix.size(), prefix) == 0 ? device.substr(prefix.size()) : device;
+    if (name.find_first_of("\\/:*?\"<>|") != std::string::npos) return PortTrouble::NotASerialPort;
+    if (name.empty() || name.size() > kLongestDeviceName) return PortTrouble::NoDevice;
+    return std::nullopt;
 }
 
 // Two copies of this program on one port would interleave their bytes, and a
@@ -172,6 +186,12 @@ private:
 
 std::unique_ptr<SerialLine> SerialLine::OpenChosen(const std::string& port, const PortChoice& choice,
                                                    const PortPlaces& places, const StopSignal* stop) {
+    if (const auto trouble = choice.device.empty() ? std::nullopt : TroubleWithTheName(choice.device)) {
+        PortFacts facts = FactsAbout(port, choice, {});
+        if (*trouble == PortTrouble::NotASerialPort) facts.reason.words = "it is a path, and a serial port is named like COM7";
+        facts.portsPresent = FindSerialPorts(places);
+        throw PortError(PortStep::Open, *trouble, facts);
+    }
     auto claim = std::make_unique<PortClaim>(choice.device);
     if (!choice.device.empty() && !claim->Owned()) {
         PortFacts facts = FactsAbout(port, choice, {ERROR_ACCESS_DENIED, "another copy of this program has the port open"});

@@ -30,6 +30,25 @@ TEST(DesktopScale, TakesXftDpiThenGdkScaleThenQtScaleFactorAndIgnoresNonsense) {
     }
 }
 
+TEST(FittedScale, KeepsTheDesktopsScaleWithinOneAndWhatTheWorkAreaHolds) {
+    const struct {
+        double wanted;
+        int workW, workH;
+        double used;
+    } cases[] = {
+        {1.0, 1280, 1024, 1.0},
+        {2.0, 1280, 1024, 2.0},
+        {8.0, 1280, 1024, 1280.0 / 528},     // Xft.dpi 768: as wide as the widest box allows
+        {1041.0, 1280, 1024, 1280.0 / 528},  // LogPixels 100000
+        {3.0, 3840, 600, 600.0 / 236},       // a wide, low screen: the window's height decides
+        {0.5, 1280, 1024, 1.0},              // Xft.dpi 48 would cut the instructions
+        {2.0, 400, 300, 1.0},                // a screen too small for anything: as laid out
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(FittedScale(c.wanted, c.workW, c.workH), c.used) << c.wanted << " on " << c.workW << "x" << c.workH;
+    }
+}
+
 TEST(Scaled, LeavesEveryLengthAsItIsAtOneAndRoundsOtherwise) {
     for (const int length : {0, 1, 8, 13, 97, 225, 250}) EXPECT_EQ(Scaled(length, 1.0), length);
     EXPECT_EQ(Scaled(225, 2.0), 450);

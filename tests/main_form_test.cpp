@@ -67,21 +67,20 @@ TEST_F(TForm1Test, CancelStopsTheRunReleasesThePortAndTellsTheOwner) {
     application_.cancelWhen = [&] { return far.Arrivals().size() >= 2; };
     application_.HandleEvent(form_.Controls[1].onClick);
 
+    // Counted once every byte written has reached the far end's reader, so
+    // a late read cannot fail the test; with the port let go, nothing more
+    // may come after that.
+    const std::size_t sent = far.ArrivalsSoFar().size();
+    EXPECT_GE(sent, 2u);
+    EXPECT_LT(sent, 26u);
     EXPECT_THAT(application_.boxes,
                 ::testing::ElementsAre(Box{WipeCancelledText("com2"), "tavrel", MB_OK | MB_ICONWARNING}));
     EXPECT_EQ(application_.progressCaptions, std::vector<std::string>{"Erasing Port 0"});
     ASSERT_FALSE(application_.views.empty());
     EXPECT_TRUE(application_.views.front().cancellable);
     EXPECT_TRUE(Released(far));
-    // A byte sent just before the cancel took hold may still be on its way to
-    // the far end's reader; counted once it is in, so a late read cannot fail
-    // the test. After that, with the port let go, nothing more may come.
     std::this_thread::sleep_for(300ms);
-    const std::size_t sent = far.Arrivals().size();
-    EXPECT_GE(sent, 2u);
-    EXPECT_LT(sent, 26u);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(far.Arrivals().size(), sent) << "bytes left after the cancel";
+    EXPECT_EQ(far.ArrivalsSoFar().size(), sent) << "bytes left after the cancel";
     EXPECT_FALSE(application_.RunInProgress());
 }
 
@@ -103,6 +102,28 @@ TEST_F(TForm1Test, CloseDuringARunIsAskedAboutAndConfirmedStopsTheRunWithoutFurt
     EXPECT_TRUE(application_.CloseRequested());
     EXPECT_LT(far.Arrivals().size(), 26u);
     EXPECT_TRUE(Released(far));
+}
+
+TEST_F(TForm1Test, CloseAfterTheLastPacketSaysTheSequenceIsCompleteAndByDefaultWaitsForTheNotice) {
+    PseudoTerminal far;
+    testing::PointPortAt(1, far.Path());
+    application_.answer = IDNO;
+    bool asked = false;
+    application_.duringEvents = [&] {
+        if (!asked && far.Arrivals().size() >= 57) {
+            asked = true;
+            application_.RequestClose();
+        }
+    };
+    application_.HandleEvent(form_.Controls[0].onClick);
+
+    ASSERT_EQ(application_.boxes.size(), 2u);
+    EXPECT_EQ(application_.boxes[0].flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) << "the safe answer first";
+    EXPECT_THAT(application_.boxes[0].text, ::testing::HasSubstr("The erase sequence is complete"));
+    EXPECT_THAT(application_.boxes[0].text, ::testing::Not(::testing::HasSubstr("will not get")));
+    EXPECT_EQ(application_.boxes[1], (Box{"By now, your HP49 should have beeped and rebooted.", "Finish", MB_OK}));
+    EXPECT_FALSE(application_.CloseRequested());
+    EXPECT_EQ(far.ArrivalsSoFar().size(), 57u);
 }
 
 TEST(WipeProgressView, FollowsTheScheduleAndOffersCancelOnlyWhileThereIsSomethingToStop) {

@@ -107,6 +107,8 @@ TEST_F(PortErrorsTest, NothingBehindThePortListsThePortsPresentAndHowToReachOne)
         {"not a tty", regularFile, "Error: Can not configure com2",
          {"The system would not set " + regularFile + " to 9600 baud", "Inappropriate ioctl for device",
           "Check that com2 is a serial port", "error 25.)"}},
+        {"the pseudo-terminal multiplexer", "/dev/ptmx", "Error: Can not configure com2",
+         {"/dev/ptmx is not a serial port: it is the pseudo-terminal multiplexer", usbLine, "TAVREL_COM2="}},
     };
     for (const auto& c : cases) {
         if (c.device.empty()) {

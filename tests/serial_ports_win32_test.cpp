@@ -89,5 +89,29 @@ TEST(SerialPortsWin32, AComNameNamesItsPortDirectly) {
     }
 }
 
+TEST(Win32SerialPorts, ANameThatIsNoPortIsToldAsWhatItIsNotAsInUse) {
+    const std::string longName(5000, 'X');
+    const struct {
+        std::string device;
+        std::string saying;
+    } cases[] = {
+        {"C:\\windows", "C:\\windows is not a serial port: it is a path"},
+        {"\\\\.\\C:\\windows", "is not a serial port: it is a path"},
+        {longName, "TAVREL_COM2 names " + longName + ", which is not there."},
+    };
+    for (const auto& c : cases) {
+        _putenv_s("TAVREL_COM2", c.device.c_str());
+        try {
+            SerialLine::Open("com2");
+            ADD_FAILURE() << c.device.substr(0, 40) << " opened";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "Error: Can not open com2");
+            EXPECT_THAT(e.Explanation(), HasSubstr(c.saying));
+            EXPECT_THAT(e.Explanation(), ::testing::Not(HasSubstr("in use")));
+        }
+    }
+    _putenv_s("TAVREL_COM2", "");
+}
+
 }  // namespace
 }  // namespace tavrel

@@ -40,10 +40,16 @@ void TApplication::RequestClose() {
         return;
     }
     if (closeRequested_) return;
-    const int answer = MessageBox(
-        "An erase is running. Stop it and close the program?\n\n"
-        "The calculator will not get the whole sequence, so Port 0 may not be erased.",
-        Title, MB_YESNO | MB_ICONQUESTION);
+    // Once the whole sequence is out, the erase no longer depends on this
+    // program: the owner hears so, and the default keeps it to the notice.
+    const bool sent = activeRun_.sequenceSent && activeRun_.sequenceSent();
+    const int answer =
+        sent ? MessageBox("The erase sequence is complete: the calculator has all of it and should beep and reboot "
+                          "by itself.\n\nClose the program now? Closing only skips the notice.",
+                          Title, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+             : MessageBox("An erase is running. Stop it and close the program?\n\n"
+                          "The calculator will not get the whole sequence, so Port 0 may not be erased.",
+                          Title, MB_YESNO | MB_ICONQUESTION);
     if (answer == IDYES) {
         closeRequested_ = true;
         Wake();

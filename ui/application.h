@@ -84,10 +84,16 @@ public:
     // request to close the main window meanwhile is asked about first. It
     // leaves a way to stop it and wait until its port is released, for an
     // end that cannot wait for the window's loop (the display lost).
-    bool RunInProgress() const { return static_cast<bool>(stopActiveRun_); }
-    void SetActiveRun(std::function<void()> stopAndWait) { stopActiveRun_ = std::move(stopAndWait); }
+    // It also says whether the whole sequence is out, after which stopping
+    // it only skips the wait and the notice.
+    struct ActiveRun {
+        std::function<void()> stopAndWait;
+        std::function<bool()> sequenceSent;
+    };
+    bool RunInProgress() const { return static_cast<bool>(activeRun_.stopAndWait); }
+    void SetActiveRun(ActiveRun run) { activeRun_ = std::move(run); }
     void StopActiveRun() {
-        if (stopActiveRun_) stopActiveRun_();
+        if (activeRun_.stopAndWait) activeRun_.stopAndWait();
     }
     // Closing the main window: at once when no run is in progress; during one
     // only if the owner confirms, and then after the run has been stopped.
@@ -113,7 +119,7 @@ private:
 
     struct Platform;
     std::unique_ptr<Platform> platform_;
-    std::function<void()> stopActiveRun_;
+    ActiveRun activeRun_;
     bool closeRequested_ = false;
     int exitStatus_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "ui/desktop_scale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -43,6 +44,14 @@ double DesktopScale(const std::string& xResources, const char* gdkScale, const c
         if (scale > 0) return scale;
     }
     return 1.0;
+}
+
+double FittedScale(double desktopScale, int workAreaWidth, int workAreaHeight) {
+    // At 96 dots per inch: a message box with the longest line a box takes is
+    // 528 pixels wide, the main window with its frame 236 pixels high.
+    constexpr double kWidestBox = 528, kMainWindowHeight = 236;
+    const double fits = std::min(workAreaWidth / kWidestBox, workAreaHeight / kMainWindowHeight);
+    return std::max(1.0, std::min(desktopScale, fits));
 }
 
 int Scaled(int length, double scale) { return static_cast<int>(std::lround(length * scale)); }

@@ -63,6 +63,12 @@ public:
     }
     bool Stopping() const { return stop_.Requested(); }
 
+    // The last packet is out once nothing is left to stop, or a notice waits.
+    bool SequenceSent() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return (state_.progress && !state_.progress->stoppable) || state_.notice || state_.outcome == WipeOutcome::Finished;
+    }
+
     void NoticeDismissed() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -128,12 +134,13 @@ private:
 class RunMark {
 public:
     RunMark(TApplication& application, WorkerRun& run) : application_(application) {
-        application_.SetActiveRun([&run] {
-            run.Stop();
-            run.Join();
-        });
+        application_.SetActiveRun({[&run] {
+                                       run.Stop();
+                                       run.Join();
+                                   },
+                                   [&run] { return run.SequenceSent(); }});
     }
-    ~RunMark() { application_.SetActiveRun(nullptr); }
+    ~RunMark() { application_.SetActiveRun({}); }
     RunMark(const RunMark&) = delete;
     RunMark& operator=(const RunMark&) = delete;
 

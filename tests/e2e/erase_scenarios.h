@@ -331,12 +331,104 @@ TYPED_TEST_P(EraseEndToEnd, UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGo
     EXPECT_EQ(WindowsTitled("Tavrel").size(), 1u);
 }
 
+TYPED_TEST_P(EraseEndToEnd, AMouseStartedRunEndedInAnyBoxLeavesASecondSpaceNothingToPress) {
+    const struct {
+        const char* end;
+        int button;
+        bool cancel;
+        const char* title;
+    } ends[] = {
+        {"the error box", 3, false, "tavrel"},
+        {"the cancel notice", 1, true, "tavrel"},
+        {"Finish", 2, false, "Finish"},
+    };
+    for (const auto& e : ends) {
+        this->ClickButton(e.button);
+        if (e.cancel) {
+            const auto box = WaitForWindow(kProgressTitle, 10s);
+            ASSERT_TRUE(box) << e.end;
+            ASSERT_GE(this->com1_.WaitForBytes(2, 5s).size(), 2u);
+            PressKey(*box, "Escape");
+        }
+        const auto ended = WaitForWindow(e.title, 15s);
+        ASSERT_TRUE(ended) << e.end;
+        PressKey(*ended, "space");
+        ASSERT_TRUE(WaitForNoWindow(e.title, 5s)) << "Space did not dismiss " << e.end;
+        ASSERT_TRUE(WaitUntilReleased(e.button == 1 ? this->com1_.Path() : this->com2_.Path()));
+        const std::size_t sent1 = this->com1_.ArrivalsSoFar().size(), sent2 = this->com2_.ArrivalsSoFar().size();
+
+        // Space once more, a moment later, on the window the box gave the
+        // keyboard back to.
+        std::this_thread::sleep_for(300ms);
+        PressKey(this->window_, "space");
+        EXPECT_FALSE(WaitForWindow(kProgressTitle, 1s)) << "a second Space after " << e.end << " started a run";
+        EXPECT_TRUE(WindowsTitled("tavrel").empty()) << "a second Space after " << e.end << " started a run";
+        EXPECT_EQ(this->com1_.ArrivalsSoFar().size(), sent1) << e.end;
+        EXPECT_EQ(this->com2_.ArrivalsSoFar().size(), sent2) << e.end;
+    }
+    EXPECT_EQ(this->com2_.Arrivals().size(), 57u);
+}
+
+TYPED_TEST_P(EraseEndToEnd, AKeyboardOnlyOwnerCanAlwaysTabBackToTheButtons) {
+    PressKey(this->window_, "space");  // com1 has the focus at start
+    const auto box = WaitForWindow(kProgressTitle, 10s);
+    ASSERT_TRUE(box) << "Space on com1 started no run";
+    ASSERT_GE(this->com1_.WaitForBytes(2, 5s).size(), 2u);
+    PressKey(*box, "Escape");
+    const auto notice = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(notice) << "no cancel notice";
+    PressKey(*notice, "Return");
+    ASSERT_TRUE(WaitForNoWindow("tavrel", 5s));
+    ASSERT_TRUE(WaitUntilReleased(this->com1_.Path()));
+    const std::size_t sent = this->com1_.ArrivalsSoFar().size();
+
+    PressKey(this->window_, "Tab");
+    PressKey(this->window_, "space");
+    const auto again = WaitForWindow(kProgressTitle, 5s);
+    ASSERT_TRUE(again) << "Tab did not bring the focus back to com1";
+    EXPECT_GT(this->com1_.WaitForBytes(sent + 1, 5s).size(), sent) << "the run after Tab is not on com1";
+    PressKey(*again, "Escape");
+    const auto second = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(second);
+    PressKey(*second, "Return");
+    EXPECT_TRUE(WaitUntilReleased(this->com1_.Path()));
+    EXPECT_TRUE(this->com2_.Arrivals().empty());
+}
+
+TYPED_TEST_P(EraseEndToEnd, ClosingAfterTheLastPacketWarnsOfNothingAndByDefaultWaitsForFinish) {
+    this->ClickButton(2);
+    ASSERT_EQ(this->com2_.WaitForBytes(57, 15s).size(), 57u);
+    AskToClose(this->window_);
+    const auto question = WaitForWindow("tavrel", 3s);
+    ASSERT_TRUE(question) << "closing during the last pause must ask";
+    PressKey(*question, "Return");  // the default answer
+    const auto finish = WaitForWindow("Finish", 10s);
+    ASSERT_TRUE(finish) << "the default answer closed the program before the notice";
+    PressKey(*finish, "Return");
+    EXPECT_TRUE(WaitUntilReleased(this->com2_.Path()));
+    EXPECT_TRUE(this->program_->Running());
+}
+
+TYPED_TEST_P(EraseEndToEnd, AWindowClosedWithAnErrorBoxUpEndsTheProgramOnceTheBoxIsDismissed) {
+    this->ClickButton(3);
+    const auto error = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(error) << "no error box";
+    AskToClose(this->window_);
+    std::this_thread::sleep_for(500ms);
+    if (!WindowsTitled("tavrel").empty()) PressKey(*error, "Return");
+    EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(0)) << "the close request was lost";
+}
+
 REGISTER_TYPED_TEST_SUITE_P(EraseEndToEnd, OpensCentredAtItsDesignedSize,
                             Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThePort,
                             DuringARunTheProgressBoxIsUpTheWindowRepaintsAndOtherButtonsStartNothing,
                             CancelStopsTheBytesFreesThePortAndSaysSo, ALineThatStopsTakingDataEndsTheRunWithTheErrorBox,
                             ReturnAndEscapeInTheMainWindowStartNothing,
                             KeysThatDismissABoxStartNoFurtherRun,
-                            UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGoesOn);
+                            UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGoesOn,
+                            AMouseStartedRunEndedInAnyBoxLeavesASecondSpaceNothingToPress,
+                            AKeyboardOnlyOwnerCanAlwaysTabBackToTheButtons,
+                            ClosingAfterTheLastPacketWarnsOfNothingAndByDefaultWaitsForFinish,
+                            AWindowClosedWithAnErrorBoxUpEndsTheProgramOnceTheBoxIsDismissed);
 
 }  // namespace tavrel::testing

@@ -121,6 +121,13 @@ TEST_F(EndedMidRun, BySigtermExitsWith143) {
     ExpectThePortFreeAndNothingMoreSent();
 }
 
+TEST_F(EndedMidRun, ByItsWindowDestroyedEndsOnceThePortIsReleased) {
+    StartARunOnCom2();
+    testing::Run("xdotool windowclose " + this->window_);
+    EXPECT_EQ(this->program_->ExitStatus(15s), std::optional<int>(0)) << "left running with no window";
+    ExpectThePortFreeAndNothingMoreSent();
+}
+
 TEST_F(EndedMidRun, ByItsDisplayConnectionKilled) {
     StartARunOnCom2();
     testing::Run("xdotool windowkill " + this->window_);

@@ -100,6 +100,20 @@ public:
         return arrivals_;
     }
 
+    // Every byte written to the slave so far, once the reader has taken all
+    // of them: none is left unread at the master, and the reader has gone
+    // round at least once since, so what it read is recorded.
+    std::vector<Arrival> ArrivalsSoFar() {
+        for (int unread = 1; unread > 0;) {
+            if (ioctl(master_, FIONREAD, &unread) != 0) break;
+            if (unread > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        const unsigned long long seen = rounds_;
+        arrived_.wait(lock, [&] { return rounds_ >= seen + 2 || stop_; });
+        return arrivals_;
+    }
+
 private:
     // The slave opened for a moment, to look at it.
     struct Slave {
@@ -114,6 +128,7 @@ private:
 
     void ReadUntilStopped() {
         while (!stop_) {
+            NoteRound();
             pollfd p{master_, POLLIN, 0};
             if (poll(&p, 1, 20) <= 0) continue;
             if (!(p.revents & POLLIN)) {
@@ -131,6 +146,12 @@ private:
         }
     }
 
+    void NoteRound() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++rounds_;
+        arrived_.notify_all();
+    }
+
     int master_ = -1;
     int slave_ = -1;
     int stopper_ = -1;
@@ -139,6 +160,7 @@ private:
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::vector<Arrival> arrivals_;
+    unsigned long long rounds_ = 0;  // passes of the reader's loop
     std::thread reader_;
 };
 
