@@ -1,6 +1,7 @@
 // The application object's rules, and errors from a click reaching the owner,
 // through an application whose message boxes are recorded instead of shown.
 #include "ui/application.h"
+#include "ui/box_layout.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,6 +48,21 @@ TEST(WithFullStop, AppendsOnlyAfterCharactersSortingAfterFullStop) {
 
 using testing::Box;
 using testing::RecordingApplication;
+
+TEST(BreakLongWords, BreaksOnlyWordsWiderThanTheBoxPreferringASeparator) {
+    const auto oneEach = [](const std::string& text) { return static_cast<int>(text.size()); };
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"short words stay as they are", "short words stay as they are"},
+        {"a /dev/serial/by-id/usb-FTDI_A50285BI path", "a /dev/\nserial/by-\nid/usb-\nFTDI_\nA50285BI path"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJ\nKLMNOPQRST\nUVWXYZ"},
+        {"line one\nexactly10c\n", "line one\nexactly10c\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BreakLongWords(c.text, 10, oneEach), c.shown) << c.text;
+}
 
 TEST(TApplication, ShowsAnErrorFromAHandlerWithStopIconAndGoesOn) {
     RecordingApplication application;

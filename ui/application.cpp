@@ -36,6 +36,10 @@ void TApplication::EndForSignal(int signalNumber) {
 
 void TApplication::RequestClose() {
     if (!RunInProgress()) {
+        if (boxesOpen_ > 0) {
+            closeWhenTheBoxCloses_ = true;
+            return;
+        }
         CloseMainWindow();
         return;
     }
@@ -54,6 +58,16 @@ void TApplication::RequestClose() {
         closeRequested_ = true;
         Wake();
     }
+}
+
+void TApplication::MainWindowGone() {
+    mainWindowGone_ = true;
+    if (!RunInProgress()) {
+        CloseMainWindow();
+        return;
+    }
+    closeRequested_ = true;
+    Wake();
 }
 
 namespace {
@@ -84,8 +98,11 @@ private:
 // not start a run: the focus goes to the main window itself, on no button.
 // Tab brings it back to the buttons; a click works as ever.
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    ++boxesOpen_;
     const int answer = ShowMessageBox(text, caption, flags);
+    --boxesOpen_;
     FocusMainWindowItself();
+    if (boxesOpen_ == 0 && closeWhenTheBoxCloses_ && !RunInProgress()) CloseMainWindow();
     return answer;
 }
 

@@ -97,7 +97,14 @@ public:
     }
     // Closing the main window: at once when no run is in progress; during one
     // only if the owner confirms, and then after the run has been stopped.
+    // With a box up and no run, the request is kept and honoured once the
+    // box is dismissed: a close is never dropped.
     void RequestClose();
+    // The main window was destroyed from outside (not closed through us): a
+    // run in progress is stopped as by Cancel, every box lets go, and the
+    // program ends once the port is released.
+    void MainWindowGone();
+    bool MainWindowIsGone() const { return mainWindowGone_; }
     bool CloseRequested() const { return closeRequested_; }
     void CloseMainWindow();
 
@@ -120,6 +127,9 @@ private:
     struct Platform;
     std::unique_ptr<Platform> platform_;
     ActiveRun activeRun_;
+    int boxesOpen_ = 0;
+    bool closeWhenTheBoxCloses_ = false;
+    bool mainWindowGone_ = false;
     bool closeRequested_ = false;
     int exitStatus_ = 0;
 };

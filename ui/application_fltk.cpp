@@ -61,6 +61,7 @@ void TApplication::Run() {
     DeclareToTheDesktop(window, nullptr);
     AskBeforeClosingDuringARun();
     platform_->ending->AlsoOnDisplayLoss();
+    platform_->ending->AlsoWhenTheMainWindowIsDestroyed();
     while (window.shown()) Fl::wait();
 }
 
@@ -70,7 +71,7 @@ void TApplication::CloseMainWindow() {
 
 int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     return ShowFltkMessageBox(text, caption, flags, platform_->look, platform_->mainWindow,
-                              [this] { return Ending(); });
+                              [this] { return Ending() || MainWindowIsGone(); });
 }
 
 std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {
@@ -78,7 +79,7 @@ std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& ca
 }
 
 void TApplication::FocusMainWindowItself() {
-    if (platform_->mainWindow != nullptr && platform_->mainWindow->shown()) Fl::focus(platform_->mainWindow);
+    if (platform_->mainWindow != nullptr) platform_->mainWindow->TakeTheFocusOffTheButtons();
 }
 
 void TApplication::ProcessEvents(std::chrono::milliseconds atMost) {

@@ -4,6 +4,8 @@
 // draws them with its own controls.
 
 #include <array>
+#include <functional>
+#include <string>
 
 namespace tavrel {
 
@@ -45,6 +47,13 @@ struct ProgressBoxLayout {
           box::kButtonWidth, box::kButtonHeight}},
     }};
 };
+
+// The text with a line break put inside every word wider than maxWidth, as
+// widthOf measures it, so that a box wrapping at word breaks keeps to its
+// width: a long device path must not widen a box off the screen. A word is
+// broken after a '/', '_' or '-' where that fits, else where it must.
+std::string BreakLongWords(const std::string& text, int maxWidth,
+                           const std::function<int(const std::string&)>& widthOf);
 
 // Where a window of the given size stands centred over the area: the main
 // window over the screen's work area, a box over the main window.

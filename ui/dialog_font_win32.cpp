@@ -1,6 +1,9 @@
 #include "ui/dialog_font_win32.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "ui/desktop_scale.h"
 
 namespace tavrel {
 namespace {
@@ -42,7 +45,14 @@ int DpiOf(HWND window) {
     HDC screen = GetDC(window);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(window, screen);
-    return dpi > 0 ? dpi : 96;
+    return FittedDpi(dpi > 0 ? dpi : 96);
+}
+
+int FittedDpi(int dpi) {
+    RECT workArea{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    const double scale = FittedScale(ScaleAt(dpi), workArea.right - workArea.left, workArea.bottom - workArea.top);
+    return static_cast<int>(std::lround(96 * scale));
 }
 
 double ScaleAt(int dpi) { return dpi / 96.0; }

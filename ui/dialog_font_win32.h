@@ -11,6 +11,10 @@ namespace tavrel {
 // there is a window; 96 is 100 %.
 int DpiOf(HWND window);
 
+// The dots per inch the program lays out at for a screen of the given ones:
+// within what keeps the text readable and the windows on the work area.
+int FittedDpi(int dpi);
+
 double ScaleAt(int dpi);
 
 // The dialog font as a native dialog picks it: "MS Shell Dlg", 8 points,

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "ui/application.h"
+#include "ui/main_window_fltk.h"
 
 namespace tavrel {
 namespace {
@@ -41,6 +42,18 @@ int OnDisplayLost(Display*) {
     _exit(1);
 }
 
+// FLTK forgets a window it destroys itself before the server tells of it,
+// so a destroyed window it still knows was destroyed by someone else.
+int OnXEvent(void* event, void* application) {
+    const auto* x = static_cast<const XEvent*>(event);
+    if (x->type == DestroyNotify && x->xdestroywindow.window == x->xdestroywindow.event) {
+        if (dynamic_cast<FltkMainWindow*>(fl_find(x->xdestroywindow.window)) != nullptr) {
+            static_cast<TApplication*>(application)->MainWindowGone();
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 EndingWatch::EndingWatch(TApplication& application) : application_(application) {
@@ -66,5 +79,7 @@ EndingWatch::~EndingWatch() {
 }
 
 void EndingWatch::AlsoOnDisplayLoss() { XSetIOErrorHandler(&OnDisplayLost); }
+
+void EndingWatch::AlsoWhenTheMainWindowIsDestroyed() { Fl::add_system_handler(&OnXEvent, &application_); }
 
 }  // namespace tavrel

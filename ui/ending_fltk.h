@@ -1,6 +1,7 @@
 #pragma once
 // The end of the program from outside: a signal to end (SIGTERM, SIGINT,
-// SIGHUP) and the display lost.
+// SIGHUP), the display lost, and the main window destroyed by another
+// program.
 
 namespace tavrel {
 
@@ -20,6 +21,10 @@ public:
     // port is released before the program ends. Call once the display is
     // open and the main window shown: FLTK sets a handler of its own then.
     void AlsoOnDisplayLoss();
+    // From now on the main window destroyed from outside (not closed through
+    // us: xdotool windowclose, a crashed window manager) ends the program
+    // once a run in progress has released its port.
+    void AlsoWhenTheMainWindowIsDestroyed();
 
 private:
     TApplication& application_;

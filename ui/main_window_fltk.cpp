@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/application.h"
 #include "ui/main_form.h"
@@ -73,7 +74,7 @@ void OnClose(Fl_Widget* window, void*) {
 
 int DispatchEvent(int event, Fl_Window* window) {
     if (event == FL_CLOSE) {
-        if (auto* main = dynamic_cast<FltkMainWindow*>(window); main != nullptr && main->Application().RunInProgress()) {
+        if (auto* main = dynamic_cast<FltkMainWindow*>(window)) {
             main->Application().RequestClose();
             return 1;
         }
@@ -92,6 +93,37 @@ FltkMainWindow::FltkMainWindow(TForm1& form, TApplication& application, const Fl
     }
     end();
     callback(&OnClose);
+}
+
+void FltkMainWindow::TakeTheFocusOffTheButtons() {
+    focusOffTheButtons_ = true;
+    if (shown()) Fl::focus(this);
+}
+
+int FltkMainWindow::handle(int event) {
+    // FLTK would hand the focus back to the button that had it before the
+    // box, or to the first one, when the window gets it back.
+    if (focusOffTheButtons_ && event == FL_FOCUS) return 1;
+    // With the focus on the window itself no button hears Tab or an arrow.
+    if (focusOffTheButtons_ && event == FL_KEYBOARD && Fl::focus() == this &&
+        MoveTheFocusOntoAButton(Fl::event_key())) {
+        return 1;
+    }
+    if (event == FL_PUSH) focusOffTheButtons_ = false;
+    return Fl_Double_Window::handle(event);
+}
+
+bool FltkMainWindow::MoveTheFocusOntoAButton(int key) {
+    const bool backwards = key == FL_Up || key == FL_Left || (key == FL_Tab && Fl::event_shift());
+    if (key != FL_Tab && key != FL_Up && key != FL_Down && key != FL_Left && key != FL_Right) return false;
+    std::vector<Fl_Widget*> buttons;
+    for (int i = 0; i < children(); ++i) {
+        if (dynamic_cast<PortButton*>(child(i)) != nullptr) buttons.push_back(child(i));
+    }
+    if (buttons.empty()) return false;
+    focusOffTheButtons_ = false;
+    (backwards ? buttons.back() : buttons.front())->take_focus();
+    return true;
 }
 
 void AskBeforeClosingDuringARun() { Fl::event_dispatch(&DispatchEvent); }

@@ -19,13 +19,25 @@ public:
 
     TApplication& Application() const { return application_; }
 
+    // After a box: the keyboard focus on the window itself, on no button, so
+    // that a key still held or pressed once too often starts nothing. It
+    // stays there when the desktop gives the window its focus back; Tab,
+    // Shift+Tab and the arrows bring it to the buttons, a click as ever.
+    void TakeTheFocusOffTheButtons();
+
+protected:
+    int handle(int event) override;
+
 private:
+    bool MoveTheFocusOntoAButton(int key);
+
     TApplication& application_;
+    bool focusOffTheButtons_ = false;
 };
 
-// From now on, closing the main window during a run asks the owner first:
-// FLTK drops such a request while a modal box is up, so the owner who closes
-// it during a run would hear nothing back.
+// From now on every request to close the main window reaches the
+// application, which asks during a run and keeps it while a box is up: FLTK
+// drops such a request while a modal box is up.
 void AskBeforeClosingDuringARun();
 
 }  // namespace tavrel

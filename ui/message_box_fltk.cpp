@@ -16,6 +16,9 @@ namespace {
 
 // Long lines wrap, as in a native box, rather than widen it off the screen.
 constexpr int kLongestLine = 460;
+// What FLTK keeps clear on either side of a label aligned inside its box;
+// not scaled.
+constexpr int kLabelInset = 3;
 
 // The answer is the button pressed; Escape or the close button give the last
 // one (OK, or No).
@@ -39,23 +42,28 @@ int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsi
     const unsigned sign = flags & 0xF0u;
     const bool yesNo = (flags & 0x0Fu) == MB_YESNO;
     fl_font(kFont, look.S(kFontSize));
+    const std::string shown =
+        BreakLongWords(text, look.S(kLongestLine), [](const std::string& word) { return int(fl_width(word.c_str())); });
     int textW = look.S(kLongestLine), textH = 0;
-    fl_measure(text.c_str(), textW, textH, 0);
+    fl_measure(shown.c_str(), textW, textH, 0);
+    // A label drawn inside its box keeps 3 pixels clear on either side; the
+    // box takes them on, or the last word of the longest line wraps.
+    textW += 2 * kLabelInset;
     const int margin = look.S(box::kMargin), gap = look.S(box::kGap), iconSize = look.S(box::kIconSize);
     const int buttonW = look.S(box::kButtonWidth), buttonH = look.S(box::kButtonHeight);
     const int spacing = look.S(box::kButtonSpacing);
     textH = std::max(textH, sign != 0 ? iconSize : 0);
-    const int textX = margin + (sign != 0 ? iconSize + gap : 0);
+    const int textX = margin + (sign != 0 ? iconSize + gap : 0) - kLabelInset;
     const int buttons = yesNo ? 2 : 1;
     const int buttonsW = buttons * buttonW + (buttons - 1) * spacing;
-    const int boxW = std::max(textX + textW + margin, buttonsW + 2 * margin);
+    const int boxW = std::max(textX + textW - kLabelInset + margin, buttonsW + 2 * margin);
     const int boxH = margin + textH + gap + buttonH + margin;
 
     Fl_Double_Window box(boxW, boxH);
     box.copy_label(caption.c_str());
     if (sign != 0) new SignIcon(look, margin, margin, sign);
     auto* message = new Fl_Box(textX, margin, textW, textH);
-    message->copy_label(text.c_str());
+    message->copy_label(shown.c_str());
     message->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     look.UseBoxFont(*message);
 

@@ -21,6 +21,7 @@ void SignIcon::draw() {
     } else if (flags_ == MB_ICONWARNING) {
         fl_color(fl_rgb_color(0xF0, 0xC0, 0x20));
         fl_polygon(x() + S(16), y() + S(2), x() + S(31), y() + S(29), x() + S(1), y() + S(29));
+        fl_color(FL_BLACK);
         Mark("!");
     } else {
         Disc(fl_rgb_color(0x20, 0x60, 0xC0), fl_rgb_color(0x10, 0x40, 0x90));
