@@ -97,14 +97,16 @@ public:
     }
     // Closing the main window: at once when no run is in progress; during one
     // only if the owner confirms, and then after the run has been stopped.
-    // With a box up and no run, the request is kept and honoured once the
-    // box is dismissed: a close is never dropped.
+    // With a box up and no run, the box closes with the window: a close is
+    // never dropped.
     void RequestClose();
     // The main window was destroyed from outside (not closed through us): a
     // run in progress is stopped as by Cancel, every box lets go, and the
     // program ends once the port is released.
     void MainWindowGone();
-    bool MainWindowIsGone() const { return mainWindowGone_; }
+    // Whether an open message box is to close now, unanswered: the program is
+    // ending, its window gone, or the owner closed the window over the box.
+    bool BoxesShouldLetGo() const { return Ending() || mainWindowGone_ || closeWhenTheBoxCloses_; }
     bool CloseRequested() const { return closeRequested_; }
     void CloseMainWindow();
 

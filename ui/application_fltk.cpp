@@ -71,7 +71,7 @@ void TApplication::CloseMainWindow() {
 
 int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     return ShowFltkMessageBox(text, caption, flags, platform_->look, platform_->mainWindow,
-                              [this] { return Ending() || MainWindowIsGone(); });
+                              [this] { return BoxesShouldLetGo(); });
 }
 
 std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {

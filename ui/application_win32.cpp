@@ -67,12 +67,17 @@ void TApplication::CloseMainWindow() {
 }
 
 int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    return MessageBoxA(platform_->MainHandle(), text.c_str(), caption.c_str(), flags);
+    Win32MainWindow* main = platform_->mainWindow;
+    if (main != nullptr) main->HoldControls(true);
+    const int answer = MessageBoxA(platform_->MainHandle(), text.c_str(), caption.c_str(), flags);
+    if (main != nullptr) main->HoldControls(false);
+    return answer;
 }
 
 std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {
-    return ShowWin32ProgressBox(platform_->instance, platform_->MainHandle(), platform_->mainWindow->Font(), caption,
-                                platform_->progressBox);
+    Win32MainWindow* main = platform_->mainWindow;
+    return ShowWin32ProgressBox(platform_->instance, platform_->MainHandle(), main->Font(), caption,
+                                platform_->progressBox, [main](bool held) { main->HoldControls(held); });
 }
 
 void TApplication::FocusMainWindowItself() {

@@ -41,6 +41,21 @@ SIZE OuterSize(int dpi) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
+// The system's message boxes are dialogs of the class "#32770" owned by the
+// window they stand over; asked to close, one with an OK button closes.
+BOOL CALLBACK CloseIfMessageBoxOf(HWND window, LPARAM owner) {
+    char windowClass[16] = {};
+    GetClassNameA(window, windowClass, sizeof windowClass);
+    if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner) && std::string(windowClass) == "#32770") {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+    return TRUE;
+}
+
+void CloseMessageBoxesOver(HWND owner) {
+    EnumThreadWindows(GetCurrentThreadId(), &CloseIfMessageBoxOf, reinterpret_cast<LPARAM>(owner));
+}
+
 }  // namespace
 
 void Win32MainWindow::RegisterWindowClass(HINSTANCE instance) {
@@ -176,6 +191,17 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CLOSE:
             application_.RequestClose();
+            // Closed over a notice or an error box: the box goes with it.
+            if (application_.BoxesShouldLetGo()) CloseMessageBoxesOver(window_);
+            return 0;
+        case WM_TIMER:
+            if (wParam != kKeepEnabledTimer) break;
+            // A message box disables its owner, and a disabled window never
+            // hears of a request to close it (Windows and Wine drop it),
+            // which the program must keep and honour: while a box is up the
+            // window is enabled again as soon as it is found disabled. Its
+            // controls stay held.
+            if (!IsWindowEnabled(window_)) EnableWindow(window_, TRUE);
             return 0;
         case WM_DPICHANGED: {
             // Moved to a screen of another scale: take the size Windows
@@ -188,6 +214,20 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
     }
     return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+void Win32MainWindow::HoldControls(bool held) {
+    holds_ += held ? 1 : -1;
+    // Only the first hold and the last release change anything.
+    if (holds_ != (held ? 1 : 0)) return;
+    if (held) {
+        SetTimer(window_, kKeepEnabledTimer, 50, nullptr);
+    } else {
+        KillTimer(window_, kKeepEnabledTimer);
+    }
+    for (HWND control : controls_) {
+        if (IsWindow(control)) EnableWindow(control, holds_ == 0 ? TRUE : FALSE);
+    }
 }
 
 }  // namespace tavrel

@@ -18,6 +18,8 @@ public:
     static void RegisterWindowClass(HINSTANCE instance);
     // Posted by the erase's worker thread to wake the window's thread.
     static constexpr UINT kWakeMessage = WM_APP + 1;
+    // While a box holds the controls: keeps the window itself enabled.
+    static constexpr UINT_PTR kKeepEnabledTimer = 1;
 
     // Created centred on the screen's work area, not yet shown.
     Win32MainWindow(TForm1& form, TApplication& application, HINSTANCE instance);
@@ -28,6 +30,12 @@ public:
     HWND Handle() const { return window_; }
     // The dialog font at the window's current scale.
     HFONT Font() const { return font_; }
+
+    // While a box is up the window itself stays enabled, so that a request
+    // to close it still arrives (Windows and Wine drop one for a disabled
+    // window); only its controls take no input. Boxes may stand over one
+    // another: the controls come back when the last lets them go.
+    void HoldControls(bool held);
 
     // One message through the dialog manager of whichever box it is for
     // (`openBox` when one is open), then to its window.
@@ -46,6 +54,7 @@ private:
     HINSTANCE instance_;
     HWND window_ = nullptr;
     std::vector<HWND> controls_;  // in the form's order
+    int holds_ = 0;               // boxes up that hold the controls
     HFONT font_ = nullptr;
     HFONT memoFont_ = nullptr;
     HWND tooltips_ = nullptr;

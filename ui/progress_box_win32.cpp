@@ -16,8 +16,9 @@ constexpr int kBarSteps = 1000;
 
 class Win32ProgressBox final : public ProgressBox {
 public:
-    Win32ProgressBox(HINSTANCE instance, HWND owner, HFONT font, const std::string& caption, HWND& openBox)
-        : owner_(owner), openBox_(openBox), scale_(ScaleAt(DpiOf(owner))) {
+    Win32ProgressBox(HINSTANCE instance, HWND owner, HFONT font, const std::string& caption, HWND& openBox,
+                     std::function<void(bool)> holdOwner)
+        : openBox_(openBox), holdOwner_(std::move(holdOwner)), scale_(ScaleAt(DpiOf(owner))) {
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
         const DWORD exStyle = WS_EX_DLGMODALFRAME;
         RECT frame{0, 0, S(ProgressBoxLayout::ClientWidth), S(ProgressBoxLayout::ClientHeight)};
@@ -41,16 +42,15 @@ public:
         }
         CentreOver(window_, owner);
         // Modal: the owner takes no input while the box is up.
-        EnableWindow(owner_, FALSE);
+        holdOwner_(true);
         ShowWindow(window_, SW_SHOWNORMAL);
         SetFocus(cancel_);
         openBox_ = window_;
     }
     ~Win32ProgressBox() override {
         openBox_ = nullptr;
-        // The owner first, so that it, not some other program, is activated.
-        EnableWindow(owner_, TRUE);
         DestroyWindow(window_);
+        holdOwner_(false);
     }
     Win32ProgressBox(const Win32ProgressBox&) = delete;
     Win32ProgressBox& operator=(const Win32ProgressBox&) = delete;
@@ -93,8 +93,8 @@ private:
         return child;
     }
 
-    HWND owner_;
     HWND& openBox_;
+    std::function<void(bool)> holdOwner_;
     double scale_;
     HWND window_ = nullptr;
     HWND heading_ = nullptr, bar_ = nullptr, status_ = nullptr, cancel_ = nullptr;
@@ -114,8 +114,9 @@ void RegisterProgressBoxClass(HINSTANCE instance) {
 }
 
 std::unique_ptr<ProgressBox> ShowWin32ProgressBox(HINSTANCE instance, HWND owner, HFONT font,
-                                                  const std::string& caption, HWND& openBox) {
-    return std::make_unique<Win32ProgressBox>(instance, owner, font, caption, openBox);
+                                                  const std::string& caption, HWND& openBox,
+                                                  std::function<void(bool held)> holdOwner) {
+    return std::make_unique<Win32ProgressBox>(instance, owner, font, caption, openBox, std::move(holdOwner));
 }
 
 }  // namespace tavrel
