@@ -124,6 +124,16 @@ TEST(PortError, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
          {87, "The parameter is incorrect"}, {}, "", "",
          "The system would not set COM2 to 9600 baud, 8 data bits, no parity, one stop bit: The parameter is "
          "incorrect. Check that com2 is a serial port.\n(System: The parameter is incorrect, error 87.)"},
+        {"a multiplexer, not a port", PortStep::Configure, PortTrouble::NotASerialPort, Posix, "com1", "/dev/ptmx",
+         true, {0, "it is the pseudo-terminal multiplexer"}, {usb}, "", "",
+         "/dev/ptmx is not a serial port: it is the pseudo-terminal multiplexer.\nSerial ports present:\n    "
+         "/dev/ttyUSB0: FTDI FT232R USB UART\n" +
+             posixWay + "TAVREL_COM1=/dev/serial/by-id/usb-FTDI_A50285BI-if00-port0 to use a device of your choice."},
+        {"a folder, not a port", PortStep::Open, PortTrouble::NotASerialPort, Windows, "com2", "C:\\windows", true,
+         {0, "it is a path, and a serial port is named like COM7"}, {com9}, "", "",
+         "C:\\windows is not a serial port: it is a path, and a serial port is named like COM7.\nSerial ports "
+         "present:\n    COM9: USB Serial Port\nTo make an adapter com2, " +
+             windowsWay + "TAVREL_COM2=COM9."},
         {"the cable cut", PortStep::Write, PortTrouble::Refused, Posix, "com1", "/dev/ttyUSB0", false,
          {5, "Input/output error"}, {}, "", "",
          "The bytes did not all reach /dev/ttyUSB0: Input/output error. Check that the cable and the adapter are "

@@ -52,7 +52,9 @@ int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsi
     const int margin = look.S(box::kMargin), gap = look.S(box::kGap), iconSize = look.S(box::kIconSize);
     const int buttonW = look.S(box::kButtonWidth), buttonH = look.S(box::kButtonHeight);
     const int spacing = look.S(box::kButtonSpacing);
-    textH = std::max(textH, sign != 0 ? iconSize : 0);
+    // At least a sign's height, with or without one: a one-line notice then
+    // stands as far above its button as an error's first line does.
+    textH = std::max(textH, iconSize);
     const int textX = margin + (sign != 0 ? iconSize + gap : 0) - kLabelInset;
     const int buttons = yesNo ? 2 : 1;
     const int buttonsW = buttons * buttonW + (buttons - 1) * spacing;
