@@ -54,5 +54,17 @@ TEST(PortMenu, WithNoPortPresentHoldsOneLineThatCannotBeChosen) {
     EXPECT_EQ(PortMenuEntries({}, ""), expected);
 }
 
+TEST(PortMenu, AnAmpersandInADescriptionShowsAsItself) {
+    const struct {
+        const char* text;
+        const char* label;
+    } cases[] = {
+        {"COM5: USB Serial Port", "COM5: USB Serial Port"},
+        {"COM6: Bits & Bytes adapter", "COM6: Bits && Bytes adapter"},
+        {"&&", "&&&&"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MenuLabelText(c.text), c.label) << c.text;
+}
+
 }  // namespace
 }  // namespace tavrel

@@ -11,6 +11,12 @@ std::vector<PortMenuEntry> PortMenuEntries(const std::vector<SerialPortInfo>& pr
     return entries;
 }
 
+std::string MenuLabelText(const std::string& text) {
+    std::string label;
+    for (char c : text) label += c == '&' ? std::string("&&") : std::string(1, c);
+    return label;
+}
+
 std::vector<PortMenuEntry> PortMenuFor(const std::string& port, const PortPlaces& places) {
     return PortMenuEntries(FindSerialPorts(places), ChoosePort(port, places).device);
 }

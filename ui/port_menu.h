@@ -28,6 +28,10 @@ std::vector<PortMenuEntry> PortMenuEntries(const std::vector<SerialPortInfo>& pr
 // any port.
 std::vector<PortMenuEntry> PortMenuFor(const std::string& port, const PortPlaces& places = {});
 
+// A line of the menu as both toolkits want it: they read "&" as the mark of
+// the letter that picks the line, so a "&" of the text is doubled.
+std::string MenuLabelText(const std::string& text);
+
 // The tooltip's second line, which tells the owner the menu is there.
 inline const char kPortMenuHint[] = "Right-click for other ports";
 

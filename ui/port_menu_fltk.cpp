@@ -11,13 +11,6 @@
 namespace tavrel {
 namespace {
 
-// FLTK reads "&" in a label as the mark of a shortcut letter.
-std::string AsMenuLabel(const std::string& text) {
-    std::string label;
-    for (char c : text) label += c == '&' ? std::string("&&") : std::string(1, c);
-    return label;
-}
-
 // Pops the menu up with its top left corner at (x, y) in the window's
 // coordinates, the marked line under it when `fromKeyboard`, so that the
 // arrows start from it; returns the device chosen, or nothing when the menu
@@ -25,7 +18,7 @@ std::string AsMenuLabel(const std::string& text) {
 std::string ChooseFrom(const std::vector<PortMenuEntry>& entries, int x, int y, bool fromKeyboard,
                        const FltkLook& look) {
     std::vector<std::string> labels;
-    for (const PortMenuEntry& entry : entries) labels.push_back(AsMenuLabel(entry.label));
+    for (const PortMenuEntry& entry : entries) labels.push_back(MenuLabelText(entry.label));
     std::vector<Fl_Menu_Item> items;
     const Fl_Menu_Item* marked = nullptr;
     for (std::size_t i = 0; i < entries.size(); ++i) {
