@@ -54,6 +54,24 @@ TEST(PortMenu, WithNoPortPresentHoldsOneLineThatCannotBeChosen) {
     EXPECT_EQ(PortMenuEntries({}, ""), expected);
 }
 
+TEST(PortMenu, TheErrorBoxOffersTheFirstThreePortsPresent) {
+    const struct {
+        std::vector<SerialPortInfo> present;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {{}, {}},
+        {{{"COM5", {}, "USB Serial Port"}}, {"COM5"}},
+        {{{"COM1", {}, "Communications Port"},
+          {"COM5", {}, "USB Serial Port"},
+          {"COM7", {}, "Prolific USB-to-Serial Comm Port"},
+          {"COM12", {}, "Standard Serial over Bluetooth link"}},
+         {"COM1", "COM5", "COM7"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PortsToOffer(c.present), c.offered) << c.present.size() << " present";
+    EXPECT_EQ(OfferLabel("COM5"), "Erase on COM5");
+    EXPECT_EQ(OfferLabel("/dev/ttyUSB0"), "Erase on /dev/ttyUSB0");
+}
+
 TEST(PortMenu, AnAmpersandInADescriptionShowsAsItself) {
     const struct {
         const char* text;

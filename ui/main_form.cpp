@@ -1,5 +1,6 @@
 #include "ui/main_form.h"
 
+#include "erase_link/exception.h"
 #include "erase_link/serial_ports.h"
 #include "ui/application.h"
 #include "ui/wipe_run.h"
@@ -40,6 +41,21 @@ void TForm1::Button3Click() { WipeUserBankOn("com3"); }
 
 void TForm1::PortChosen(const std::string& device) { WipeUserBankOn(device); }
 
-void TForm1::WipeUserBankOn(const std::string& port) { WipeUserBankBesideWindow(application_, port); }
+// When nothing is behind the port, the error box offers the ports present,
+// so that one more click erases on a port that exists; every other error is
+// shown as it stands.
+void TForm1::WipeUserBankOn(const std::string& port) {
+    try {
+        WipeUserBankBesideWindow(application_, port);
+    } catch (const Exception& error) {
+        if (!error.NothingBehindPort()) throw;
+        const std::vector<std::string> devices = PortsToOffer(FindSerialPorts());
+        if (devices.empty()) throw;
+        std::vector<std::string> labels;
+        for (const std::string& device : devices) labels.push_back(OfferLabel(device));
+        const int chosen = application_.OfferPorts(ErrorText(error), application_.Title, labels);
+        if (chosen >= 0 && static_cast<std::size_t>(chosen) < devices.size()) WipeUserBankOn(devices[chosen]);
+    }
+}
 
 }  // namespace tavrel

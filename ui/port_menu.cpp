@@ -11,6 +11,15 @@ std::vector<PortMenuEntry> PortMenuEntries(const std::vector<SerialPortInfo>& pr
     return entries;
 }
 
+std::vector<std::string> PortsToOffer(const std::vector<SerialPortInfo>& present) {
+    constexpr std::size_t kMostOffered = 3;
+    std::vector<std::string> devices;
+    for (std::size_t i = 0; i < present.size() && i < kMostOffered; ++i) devices.push_back(present[i].device);
+    return devices;
+}
+
+std::string OfferLabel(const std::string& device) { return MenuLabelText("Erase on " + device); }
+
 std::string MenuLabelText(const std::string& text) {
     std::string label;
     for (char c : text) label += c == '&' ? std::string("&&") : std::string(1, c);

@@ -32,6 +32,13 @@ std::vector<PortMenuEntry> PortMenuFor(const std::string& port, const PortPlaces
 // the letter that picks the line, so a "&" of the text is doubled.
 std::string MenuLabelText(const std::string& text);
 
+// The devices the error box offers when nothing is behind the port clicked:
+// the first three ports present, in discovery's order.
+std::vector<std::string> PortsToOffer(const std::vector<SerialPortInfo>& present);
+
+// The label of the error box's button that erases on the device.
+std::string OfferLabel(const std::string& device);
+
 // The tooltip's second line, which tells the owner the menu is there.
 inline const char kPortMenuHint[] = "Right-click for other ports";
 
