@@ -37,6 +37,17 @@ struct WindowsProgram {
             std::vector<std::string>{"wine", FromEnvironment("TAVREL_WINDOWS_PROGRAM")},
             std::map<std::string, std::string>{{"WINEDEBUG", "-all"}});
     }
+
+    // COM5, mapped in the prefix to a fixed path the test points at `other`.
+    static std::unique_ptr<ChildProcess> StartWithAnotherPort(const std::string ports[3], const std::string& other) {
+        const std::string link = FromEnvironment("TAVREL_WINE_PORTS") + "/com5";
+        unlink(link.c_str());
+        if (symlink(other.c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
+        return Start(ports);
+    }
+    // COM1 to COM4 come first (Wine maps COM4 to /dev/ttyS0 by itself).
+    static constexpr int kOtherPortMenuLine = 5;
+    static constexpr bool kFirstOfferedIsTheOtherPort = false;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Wine, EraseEndToEnd, WindowsProgram);
