@@ -35,25 +35,7 @@ void OnChoice(Fl_Widget* button, void* data) {
 // Answers of the buttons a box offers beside its own, from this one on.
 constexpr int kFirstOffered = 1000;
 
-int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
-            const std::vector<std::string>& offered, const FltkLook& look, Fl_Window* owner,
-            const std::function<bool()>& ending);
-
-}  // namespace
-
-int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsigned flags, const FltkLook& look,
-                       Fl_Window* owner, const std::function<bool()>& ending) {
-    return ShowBox(text, caption, flags, {}, look, owner, ending);
-}
-
-int ShowFltkPortOfferBox(const std::string& text, const std::string& caption, const std::vector<std::string>& offered,
-                         const FltkLook& look, Fl_Window* owner, const std::function<bool()>& ending) {
-    const int answer = ShowBox(text, caption, MB_OK | MB_ICONSTOP, offered, look, owner, ending);
-    return answer >= kFirstOffered ? answer - kFirstOffered : -1;
-}
-
-namespace {
-
+// The box itself, with the buttons offered before its own.
 int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
             const std::vector<std::string>& offered, const FltkLook& look, Fl_Window* owner,
             const std::function<bool()>& ending) {
@@ -116,5 +98,16 @@ int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
 }
 
 }  // namespace
+
+int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsigned flags, const FltkLook& look,
+                       Fl_Window* owner, const std::function<bool()>& ending) {
+    return ShowBox(text, caption, flags, {}, look, owner, ending);
+}
+
+int ShowFltkPortOfferBox(const std::string& text, const std::string& caption, const std::vector<std::string>& offered,
+                         const FltkLook& look, Fl_Window* owner, const std::function<bool()>& ending) {
+    const int answer = ShowBox(text, caption, MB_OK | MB_ICONSTOP, offered, look, owner, ending);
+    return answer >= kFirstOffered ? answer - kFirstOffered : -1;
+}
 
 }  // namespace tavrel
