@@ -22,8 +22,17 @@ public:
     // Empty for errors that say all in their message.
     const std::string& Explanation() const { return explanation_; }
 
+    // Whether nothing at all is behind the port the owner chose, so that
+    // another port present is the way on.
+    bool NothingBehindPort() const { return nothingBehindPort_; }
+    Exception& MarkNothingBehindPort() {
+        nothingBehindPort_ = true;
+        return *this;
+    }
+
 private:
     std::string explanation_;
+    bool nothingBehindPort_ = false;
 };
 
 }  // namespace tavrel

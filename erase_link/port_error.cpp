@@ -156,7 +156,9 @@ PortFacts PortFactsFor(PortSystem system, const std::string& port, const PortCho
 std::string PortErrorMessage(PortStep step, const std::string& port) { return "Error: Can not " + Verb(step) + " " + port; }
 
 Exception PortError(PortStep step, PortTrouble trouble, const PortFacts& facts) {
-    return Exception(PortErrorMessage(step, facts.port), Explanation(step, trouble, facts) + SystemLine(facts));
+    Exception error(PortErrorMessage(step, facts.port), Explanation(step, trouble, facts) + SystemLine(facts));
+    if (trouble == PortTrouble::NoDevice) error.MarkNothingBehindPort();
+    return error;
 }
 
 }  // namespace tavrel

@@ -49,6 +49,11 @@ struct PortChoice {
 };
 PortChoice ChoosePort(const std::string& port, const PortPlaces& places = {});
 
+// Whether two device names name the same device: "COM1" and "com1" do on
+// Windows, a stable name and the node it links to on POSIX. Only looked at,
+// never opened.
+bool SameDevice(const std::string& a, const std::string& b);
+
 // One line on what a port name reaches, for the button's tooltip:
 // "/dev/ttyUSB0: FTDI FT232R USB UART", or that no serial port is behind it.
 // A device named directly that discovery does not know is given by its name.

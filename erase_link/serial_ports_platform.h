@@ -12,8 +12,4 @@ namespace tavrel {
 // found on POSIX (empty when there are fewer), COMN on Windows.
 std::string SystemDeviceFor(int number, const PortPlaces& places);
 
-// Whether two device names name the same device ("COM1" and "com1" do on
-// Windows).
-bool SameDevice(const std::string& a, const std::string& b);
-
 }  // namespace tavrel

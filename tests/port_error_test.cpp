@@ -34,6 +34,25 @@ TEST(PortError, TheOwnersLineNamesTheStepAndThePortAsChosen) {
     }
 }
 
+// Only "nothing behind the port" lets the window offer another port.
+TEST(PortError, OnlyNothingBehindThePortIsMarkedSo) {
+    const struct {
+        PortTrouble trouble;
+        bool marked;
+    } cases[] = {
+        {PortTrouble::NoDevice, true},        {PortTrouble::NoUart, false},
+        {PortTrouble::PermissionDenied, false}, {PortTrouble::InUse, false},
+        {PortTrouble::NotASerialPort, false},  {PortTrouble::Refused, false},
+    };
+    for (const auto& c : cases) {
+        for (const PortSystem system : {PortSystem::Posix, PortSystem::Windows}) {
+            EXPECT_EQ(PortError(PortStep::Open, c.trouble, Facts(system, "com1", "COM1")).NothingBehindPort(), c.marked)
+                << static_cast<int>(c.trouble);
+        }
+    }
+    EXPECT_FALSE(Exception("Error: Can not open com1").NothingBehindPort());
+}
+
 TEST(PortError, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
     const std::string posixWay =
         "com1, com2 and com3 are the serial ports found in turn, on-board ones first, then USB adapters. Plug in a "

@@ -106,6 +106,13 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     return answer;
 }
 
+int TApplication::OfferPorts(const std::string& text, const std::string& caption,
+                             const std::vector<std::string>& offered) {
+    const int chosen = ShowPortOfferBox(text, caption, offered);
+    FocusMainWindowItself();
+    return chosen;
+}
+
 std::unique_ptr<ProgressBox> TApplication::OpenProgressBox(const std::string& caption) {
     return std::make_unique<FocusReturningProgressBox>(ShowProgressBox(caption), [this] { FocusMainWindowItself(); });
 }

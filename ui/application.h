@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/error_text.h"
 
@@ -68,6 +69,11 @@ public:
     // Modal, owned by the main window; returns once dismissed, with the
     // answer (IDOK, or IDYES / IDNO for MB_YESNO).
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    // The error box of a port with nothing behind it, which offers the ports
+    // present (`offered`: a button's label each, three at most) beside OK;
+    // returns the index of the one chosen, or -1 for OK, Escape or closing.
+    virtual int OfferPorts(const std::string& text, const std::string& caption,
+                           const std::vector<std::string>& offered);
 
     // Runs an event handler; an error it raises is shown in the error box.
     void HandleEvent(const std::function<void()>& handler);
@@ -123,6 +129,7 @@ private:
     // What each platform does in its own files; the rules around them (the
     // focus after a box) are kept once, in application.cpp.
     int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    int ShowPortOfferBox(const std::string& text, const std::string& caption, const std::vector<std::string>& offered);
     std::unique_ptr<ProgressBox> ShowProgressBox(const std::string& caption);
     void FocusMainWindowItself();
 

@@ -74,6 +74,12 @@ int TApplication::ShowMessageBox(const std::string& text, const std::string& cap
                               [this] { return BoxesShouldLetGo(); });
 }
 
+int TApplication::ShowPortOfferBox(const std::string& text, const std::string& caption,
+                                   const std::vector<std::string>& offered) {
+    return ShowFltkPortOfferBox(text, caption, offered, platform_->look, platform_->mainWindow,
+                                [this] { return Ending(); });
+}
+
 std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {
     return ShowFltkProgressBox(caption, platform_->look, platform_->mainWindow);
 }

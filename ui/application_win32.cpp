@@ -10,6 +10,7 @@
 
 #include "ui/main_form.h"
 #include "ui/main_window_win32.h"
+#include "ui/port_offer_box_win32.h"
 #include "ui/progress_box_win32.h"
 #include "ui/windows_api.h"
 
@@ -72,6 +73,11 @@ int TApplication::ShowMessageBox(const std::string& text, const std::string& cap
     const int answer = MessageBoxA(platform_->MainHandle(), text.c_str(), caption.c_str(), flags);
     if (main != nullptr) main->HoldControls(false);
     return answer;
+}
+
+int TApplication::ShowPortOfferBox(const std::string& text, const std::string& caption,
+                                   const std::vector<std::string>& offered) {
+    return ShowWin32PortOfferBox(platform_->MainHandle(), text, caption, offered);
 }
 
 std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 namespace tavrel {
 namespace {
@@ -21,10 +20,13 @@ double Number(const char* text) {
 
 double SensibleOrZero(double scale) { return Sensible(scale) ? scale : 0; }
 
-// "Xft.dpi:\t192" on a line of its own, among other resources.
+// "Xft.dpi:\t192" on a line of its own, among other resources. Read without
+// a string stream, whose locale the window would set up at start-up for it.
 double XftDpiScale(const std::string& resources) {
-    std::istringstream lines(resources);
-    for (std::string line; std::getline(lines, line);) {
+    for (std::size_t at = 0; at < resources.size();) {
+        const std::size_t end = std::min(resources.find('\n', at), resources.size());
+        const std::string line = resources.substr(at, end - at);
+        at = end + 1;
         const std::string key = "Xft.dpi:";
         if (line.compare(0, key.size(), key) != 0) continue;
         const std::size_t start = line.find_first_not_of(" \t", key.size());

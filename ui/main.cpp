@@ -1,7 +1,7 @@
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "ui/display.h"
 #include "ui/main_form.h"
 #include "ui/port_listing.h"
+#include "ui/stdio_stream.h"
 #include "ui/terminal_erase.h"
 
 namespace {
@@ -22,28 +23,31 @@ namespace {
 // saves it must not take a cut text for the whole.
 int Answer(const tavrel::CommandLineOutcome& outcome) {
     tavrel::ConnectStandardStreamsToConsole();
+    tavrel::StdioStream out(stdout), err(stderr);
     errno = 0;
-    std::cout << outcome.standardOutput << std::flush;
-    if (!std::cout) {
+    out << outcome.standardOutput << std::flush;
+    if (!out) {
         const int reason = errno;
-        std::cerr << "tavrel: cannot write to the standard output"
+        err << "tavrel: cannot write to the standard output"
                   << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
         return tavrel::ExitFailure;
     }
-    std::cerr << outcome.standardError << std::flush;
-    return !std::cerr ? tavrel::ExitFailure : outcome.exitStatus;
+    err << outcome.standardError << std::flush;
+    return !err ? tavrel::ExitFailure : outcome.exitStatus;
 }
 
 // The terminal's faces: no window, no display.
 int ListPorts() {
     tavrel::ConnectStandardStreamsToConsole();
-    std::cout << tavrel::SerialPortListing() << std::flush;
+    tavrel::StdioStream out(stdout);
+    out << tavrel::SerialPortListing() << std::flush;
     return 0;
 }
 
 int Erase(const std::string& port) {
     tavrel::ConnectStandardStreamsToConsole();
-    return tavrel::EraseFromTerminal(port, {std::cout, std::cerr, tavrel::StandardOutputIsTerminal()});
+    tavrel::StdioStream out(stdout), err(stderr);
+    return tavrel::EraseFromTerminal(port, {out, err, tavrel::StandardOutputIsTerminal()});
 }
 
 }  // namespace
@@ -61,7 +65,7 @@ int main(int argc, char* argv[]) {
         return Answer(outcome);
     }
     if (!tavrel::DisplayCanBeOpened()) {
-        std::cerr << tavrel::CannotOpenTheDisplay(std::getenv("DISPLAY"));
+        std::fputs(tavrel::CannotOpenTheDisplay(std::getenv("DISPLAY")).c_str(), stderr);
         return tavrel::ExitFailure;
     }
 

@@ -1,5 +1,6 @@
 #include "ui/main_form.h"
 
+#include "erase_link/exception.h"
 #include "erase_link/serial_ports.h"
 #include "ui/application.h"
 #include "ui/wipe_run.h"
@@ -16,15 +17,21 @@ static const char* const kInstructions =
     "(option 4 in the no system screen).\n"
     "Then, click on one of the 3 buttons below.";
 
+// Where the port goes right now, and under it that the menu reaches others.
+static std::string TooltipFor(const std::string& port) { return DescribePort(port) + "\n" + kPortMenuHint; }
+
 TForm1::TForm1(TApplication& application) : application_(application) {
     Controls = {
         {"Button1", ControlKind::Button, 8, 112, 225, 25, "Erase Port 0 of HP49 on com1", [this] { Button1Click(); },
-         [] { return DescribePort("com1"); }},
+         [] { return TooltipFor("com1"); }, [] { return PortMenuFor("com1"); },
+         [this](const std::string& device) { PortChosen(device); }},
         {"Button2", ControlKind::Button, 8, 144, 225, 25, "Erase Port 0 of HP49 on com2", [this] { Button2Click(); },
-         [] { return DescribePort("com2"); }},
+         [] { return TooltipFor("com2"); }, [] { return PortMenuFor("com2"); },
+         [this](const std::string& device) { PortChosen(device); }},
         {"Button3", ControlKind::Button, 8, 176, 225, 25, "Erase Port 0 of HP49 on com3", [this] { Button3Click(); },
-         [] { return DescribePort("com3"); }},
-        {"Memo1", ControlKind::Memo, 8, 8, 225, 97, kInstructions, nullptr, nullptr},
+         [] { return TooltipFor("com3"); }, [] { return PortMenuFor("com3"); },
+         [this](const std::string& device) { PortChosen(device); }},
+        {"Memo1", ControlKind::Memo, 8, 8, 225, 97, kInstructions, nullptr, nullptr, nullptr, nullptr},
     };
 }
 
@@ -32,6 +39,23 @@ void TForm1::Button1Click() { WipeUserBankOn("com1"); }
 void TForm1::Button2Click() { WipeUserBankOn("com2"); }
 void TForm1::Button3Click() { WipeUserBankOn("com3"); }
 
-void TForm1::WipeUserBankOn(const std::string& port) { WipeUserBankBesideWindow(application_, port); }
+void TForm1::PortChosen(const std::string& device) { WipeUserBankOn(device); }
+
+// When nothing is behind the port, the error box offers the ports present,
+// so that one more click erases on a port that exists; every other error is
+// shown as it stands.
+void TForm1::WipeUserBankOn(const std::string& port) {
+    try {
+        WipeUserBankBesideWindow(application_, port);
+    } catch (const Exception& error) {
+        if (!error.NothingBehindPort()) throw;
+        const std::vector<std::string> devices = PortsToOffer(FindSerialPorts());
+        if (devices.empty()) throw;
+        std::vector<std::string> labels;
+        for (const std::string& device : devices) labels.push_back(OfferLabel(device));
+        const int chosen = application_.OfferPorts(ErrorText(error), application_.Title, labels);
+        if (chosen >= 0 && static_cast<std::size_t>(chosen) < devices.size()) WipeUserBankOn(devices[chosen]);
+    }
+}
 
 }  // namespace tavrel

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/port_menu.h"
+
 namespace tavrel {
 
 class TApplication;
@@ -21,6 +23,10 @@ struct Control {
     // What a pointer resting on the control is told, looked up each time it
     // is shown: where the button's port goes right now. Buttons only.
     std::function<std::string()> tooltip;
+    // The button's port menu, looked up each time it opens, and what choosing
+    // a device in it does. Buttons only.
+    std::function<std::vector<PortMenuEntry>()> portMenu;
+    std::function<void(const std::string& device)> onPortChosen;
 };
 
 // The main window: instructions and one button per serial port.
@@ -41,6 +47,9 @@ public:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    // A device chosen in a button's port menu: the same run as a button's,
+    // on that device, which the run's messages name.
+    void PortChosen(const std::string& device);
 
 private:
     void WipeUserBankOn(const std::string& port);

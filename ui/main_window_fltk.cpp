@@ -2,28 +2,28 @@
 
 #include <FL/Fl_Multiline_Input.H>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "ui/application.h"
 #include "ui/main_form.h"
+#include "ui/port_menu_fltk.h"
 
 namespace tavrel {
 namespace {
 
-// A button of the main window whose tooltip tells where its port goes. The
-// texts are looked up again whenever the pointer comes onto any of the
-// buttons, so an adapter plugged in meanwhile shows; all of them at once,
+// A button of the main window whose tooltip tells where its port goes, and
+// which opens the port menu. The texts are looked up whenever the pointer
+// comes onto any of the buttons, never before (start-up pays nothing for
+// them), so an adapter plugged in meanwhile shows; all of them at once,
 // since a tooltip already up moves to the next button before that button
 // hears of the pointer.
 class PortButton : public Button {
 public:
     PortButton(const FltkLook& look, const Control& control)
         : Button(look, look.S(control.left), look.S(control.top), look.S(control.width), look.S(control.height)),
-          describe_(control.tooltip) {
-        Refresh();
-    }
+          control_(control),
+          look_(look) {}
 
 protected:
     int handle(int event) override {
@@ -32,15 +32,20 @@ protected:
                 if (auto* button = dynamic_cast<PortButton*>(parent()->child(i))) button->Refresh();
             }
         }
+        if (auto* main = static_cast<FltkMainWindow*>(window());
+            main != nullptr && AnswerPortMenuEvent(*this, event, control_, main->Application(), look_)) {
+            return 1;
+        }
         return Button::handle(event);
     }
 
 private:
     void Refresh() {
-        if (describe_) copy_tooltip(describe_().c_str());
+        if (control_.tooltip) copy_tooltip(control_.tooltip().c_str());
     }
 
-    std::function<std::string()> describe_;
+    const Control& control_;
+    FltkLook look_;
 };
 
 void OnClick(Fl_Widget* button, void* control) {

@@ -6,6 +6,7 @@
 #include "ui/dialog_font_win32.h"
 #include "ui/main_form.h"
 #include "ui/placement_win32.h"
+#include "ui/port_menu_win32.h"
 
 namespace tavrel {
 namespace {
@@ -151,6 +152,23 @@ void Win32MainWindow::LayOut(int dpi) {
     }
 }
 
+// Looked up as it opens; never while a run is going on. From the keyboard it
+// opens under the button.
+void Win32MainWindow::OpenPortMenu(HWND button, LPARAM at) {
+    const auto index = static_cast<std::size_t>(GetDlgCtrlID(button) - kFirstControlId);
+    if (GetParent(button) != window_ || index >= controls_.size() || application_.RunInProgress()) return;
+    const Control& control = form_.Controls[index];
+    if (!control.portMenu || !control.onPortChosen) return;
+    POINT place{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    if (at == -1) {
+        RECT rect;
+        GetWindowRect(button, &rect);
+        place = {rect.left, rect.bottom};
+    }
+    const std::string device = ChooseFromPortMenu(window_, control.portMenu(), place);
+    if (!device.empty()) application_.HandleEvent([&] { control.onPortChosen(device); });
+}
+
 void Win32MainWindow::Dispatch(MSG& message, HWND openBox) const {
     if (IsReturnOrEscapeForAButtonOf(window_, message)) return;
     if (openBox != nullptr && IsDialogMessageA(openBox, &message)) return;
@@ -187,6 +205,11 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case WM_CONTEXTMENU:
+            // A right-click on a button, or the menu key or Shift+F10 while
+            // it has the focus: the button's port menu.
+            OpenPortMenu(reinterpret_cast<HWND>(wParam), lParam);
+            return 0;
         case kWakeMessage:
             return 0;
         case WM_CLOSE:

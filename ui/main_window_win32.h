@@ -47,6 +47,7 @@ private:
 
     void AddTooltip(HWND button);
     void FillTooltip(NMTTDISPINFOA& request);
+    void OpenPortMenu(HWND button, LPARAM at);
     void LayOut(int dpi);
 
     TForm1& form_;

@@ -35,10 +35,13 @@ void OnChoice(Fl_Widget* button, void* data) {
     button->window()->hide();
 }
 
-}  // namespace
+// Answers of the buttons a box offers beside its own, from this one on.
+constexpr int kFirstOffered = 1000;
 
-int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsigned flags, const FltkLook& look,
-                       Fl_Window* owner, const std::function<bool()>& ending) {
+// The box itself, with the buttons offered before its own.
+int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
+            const std::vector<std::string>& offered, const FltkLook& look, Fl_Window* owner,
+            const std::function<bool()>& ending) {
     const unsigned sign = flags & 0xF0u;
     const bool yesNo = (flags & 0x0Fu) == MB_YESNO;
     fl_font(kFont, look.S(kFontSize));
@@ -56,8 +59,25 @@ int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsi
     // stands as far above its button as an error's first line does.
     textH = std::max(textH, iconSize);
     const int textX = margin + (sign != 0 ? iconSize + gap : 0) - kLabelInset;
-    const int buttons = yesNo ? 2 : 1;
-    const int buttonsW = buttons * buttonW + (buttons - 1) * spacing;
+    int answer = yesNo ? IDNO : IDOK;
+    std::vector<Choice> choices;
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        choices.push_back({offered[i].c_str(), kFirstOffered + static_cast<int>(i), &answer, nullptr});
+    }
+    const std::size_t own = choices.size();  // the box's own buttons from here
+    if (yesNo) {
+        choices.push_back({"Yes", IDYES, &answer, nullptr});
+        choices.push_back({"No", IDNO, &answer, nullptr});
+    } else {
+        choices.push_back({"OK", IDOK, &answer, nullptr});
+    }
+    // A button as wide as its label needs, never narrower than a box's own.
+    std::vector<int> widths;
+    for (const Choice& choice : choices) {
+        widths.push_back(std::max(buttonW, static_cast<int>(fl_width(choice.label)) + 2 * margin));
+    }
+    int buttonsW = -spacing;
+    for (int width : widths) buttonsW += width + spacing;
     const int boxW = std::max(textX + textW - kLabelInset + margin, buttonsW + 2 * margin);
     const int boxH = margin + textH + gap + buttonH + margin;
 
@@ -69,24 +89,35 @@ int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsi
     message->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     look.UseBoxFont(*message);
 
-    int answer = yesNo ? IDNO : IDOK;
-    std::vector<Choice> choices =
-        yesNo ? std::vector<Choice>{{"Yes", IDYES, &answer, nullptr}, {"No", IDNO, &answer, nullptr}}
-              : std::vector<Choice>{{"OK", IDOK, &answer, nullptr}};
     int left = (boxW - buttonsW) / 2;
-    for (Choice& choice : choices) {
-        choice.button = new Button(look, left, boxH - margin - buttonH, buttonW, buttonH, choice.label);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        Choice& choice = choices[i];
+        choice.button = new Button(look, left, boxH - margin - buttonH, widths[i], buttonH, choice.label);
         look.UseBoxFont(*choice.button);
         choice.button->callback(&OnChoice, &choice);
-        left += buttonW + spacing;
+        left += widths[i] + spacing;
     }
     box.end();
     ShowAsBoxOf(box, owner);
-    Fl_Button* initial = (flags & MB_DEFBUTTON2) != 0 && choices.size() > 1 ? choices[1].button : choices[0].button;
+    Fl_Button* initial =
+        (flags & MB_DEFBUTTON2) != 0 && choices.size() > own + 1 ? choices[own + 1].button : choices[own].button;
     initial->shortcut(FL_Enter);
     initial->take_focus();
     while (box.shown() && !ending()) Fl::wait();
     return answer;
+}
+
+}  // namespace
+
+int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsigned flags, const FltkLook& look,
+                       Fl_Window* owner, const std::function<bool()>& ending) {
+    return ShowBox(text, caption, flags, {}, look, owner, ending);
+}
+
+int ShowFltkPortOfferBox(const std::string& text, const std::string& caption, const std::vector<std::string>& offered,
+                         const FltkLook& look, Fl_Window* owner, const std::function<bool()>& ending) {
+    const int answer = ShowBox(text, caption, MB_OK | MB_ICONSTOP, offered, look, owner, ending);
+    return answer >= kFirstOffered ? answer - kFirstOffered : -1;
 }
 
 }  // namespace tavrel

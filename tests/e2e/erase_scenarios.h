@@ -5,6 +5,10 @@
 //
 // Each build supplies a Program type:
 //   static std::unique_ptr<ChildProcess> Start(const std::string ports[3]);
+//   static std::unique_ptr<ChildProcess> StartWithAnotherPort(const std::string ports[3], const std::string& other);
+//       with one more serial port present, wired to `other`; nothing where that cannot be
+//   static constexpr int kOtherPortMenuLine;   that port's line in com1's port menu, from 1
+//   static constexpr bool kFirstOfferedIsTheOtherPort;   else com1 is
 //   static constexpr int kClientX, kClientY;   client area within the X window
 //   static constexpr int kWindowWidth, kWindowHeight;   the X window's size
 
@@ -419,6 +423,99 @@ TYPED_TEST_P(EraseEndToEnd, AWindowClosedWithAnErrorBoxUpEndsTheProgramOnceTheBo
     EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(0)) << "the close request was lost";
 }
 
+// Whether the screen shows something other than `before` in the rectangle.
+inline bool WaitForChangedPixels(int x, int y, int w, int h, const std::vector<unsigned long>& before, bool changed,
+                                 std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while ((ScreenPixels(x, y, w, h) != before) != changed) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// The 57 bytes, their pauses judged from the first byte at the far end (so a
+// late read cannot fail it), as in the button's run above.
+inline void ExpectTheWholeSequenceAt(PseudoTerminal& far) {
+    const auto arrivals = far.WaitForBytes(57, 15s);
+    ByteString received;
+    for (const auto& a : arrivals) received.push_back(a.byte);
+    EXPECT_EQ(received, ExpectedWire());
+    if (arrivals.size() != 57u) return;
+    for (std::size_t i = 1; i < arrivals.size(); ++i) {
+        EXPECT_GE(arrivals[i].at - arrivals.front().at, PausesBeforeByte(i) - kFirstReadMargin)
+            << "byte " << i << " came early";
+    }
+}
+
+// A serial port present beyond com1..com3, wired to a pseudo-terminal: the
+// port menu of com1 reaches it (Down from no line selected goes to the
+// first, so its line's number of Downs), and Escape on the open menu starts
+// nothing; a middle click presses nothing. From the error
+// box of a port with nothing behind it, the first port offered is one Tab
+// and one Space away (OK has the focus).
+TYPED_TEST_P(EraseEndToEnd, ThePortMenuAndTheErrorBoxReachAPortBeyondTheButtons) {
+    PseudoTerminal other;
+    const std::string ports[3] = {this->com1_.Path(), this->com2_.Path(), kMissingDevice};
+    this->program_.reset();  // the X server may give the next window the same id
+    ASSERT_TRUE(WaitForNoWindow("Tavrel", 10s));
+    this->program_ = TypeParam::StartWithAnotherPort(ports, other.Path());
+    if (!this->program_) GTEST_SKIP() << "this machine cannot give the program a port of the test's own";
+    const auto window = WaitForWindow("Tavrel", 30s);
+    ASSERT_TRUE(window) << "the program with another port did not show its window";
+    this->window_ = *window;
+    std::this_thread::sleep_for(300ms);
+
+    const auto geometry = Geometry(this->window_);
+    const int x = geometry.at("X") + TypeParam::kClientX + kButtonX;
+    const int y = geometry.at("Y") + TypeParam::kClientY + kButtonY[0];
+    // A middle click presses nothing.
+    Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 2");
+    EXPECT_FALSE(WaitForWindow(kProgressTitle, 1s)) << "a middle click started a run";
+    EXPECT_TRUE(this->com1_.ArrivalsSoFar().empty());
+
+    // Where the menu comes up: at the pointer, over the button's label, clear
+    // of its focus frame and of where a tooltip would show.
+    std::this_thread::sleep_for(300ms);
+    const auto before = ScreenPixels(x + 4, y + 1, 60, 6);
+    const auto openMenu = [&] {
+        Run("xdotool click 3");
+        return WaitForChangedPixels(x + 4, y + 1, 60, 6, before, true, 5s);
+    };
+
+    ASSERT_TRUE(openMenu()) << "a right-click on com1 opened no menu";
+    Run("xdotool key Escape");
+    EXPECT_TRUE(WaitForChangedPixels(x + 4, y + 1, 60, 6, before, false, 5s)) << "Escape left the menu open";
+    EXPECT_FALSE(WaitForWindow(kProgressTitle, 1s)) << "Escape on the menu started a run";
+    EXPECT_TRUE(WindowsTitled("tavrel").empty());
+
+    ASSERT_TRUE(openMenu()) << "a right-click on com1 opened no menu the second time";
+    for (int line = 0; line < TypeParam::kOtherPortMenuLine; ++line) Run("xdotool key Down");
+    Run("xdotool key Return");
+    const auto finish = WaitForWindow("Finish", 30s);
+    ASSERT_TRUE(finish) << "choosing the other port ran nothing to its end";
+    ExpectTheWholeSequenceAt(other);
+    EXPECT_TRUE(this->com1_.Arrivals().empty()) << "the menu's run must not touch com1";
+    EXPECT_TRUE(this->com2_.Arrivals().empty());
+    PressKey(*finish, "Return");
+    ASSERT_TRUE(WaitForNoWindow("Finish", 5s));
+
+    // com3 has nothing behind it: its error box offers the ports present.
+    PseudoTerminal& offered = TypeParam::kFirstOfferedIsTheOtherPort ? other : this->com1_;
+    const std::size_t before1 = this->com1_.ArrivalsSoFar().size(), beforeOther = other.ArrivalsSoFar().size();
+    this->ClickButton(3);
+    const auto error = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(error) << "no error box for com3";
+    Run("xdotool windowfocus --sync " + *error + " key Tab space");
+    const auto second = WaitForWindow("Finish", 30s);
+    ASSERT_TRUE(second) << "the port offered in the error box ran nothing to its end";
+    const std::size_t base = &offered == &other ? beforeOther : before1;
+    EXPECT_EQ(offered.WaitForBytes(base + 57, 5s).size(), base + 57) << "the run was not on the port offered";
+    EXPECT_TRUE(this->com2_.Arrivals().empty());
+    PressKey(*second, "Return");
+    EXPECT_TRUE(WaitForNoWindow("Finish", 5s));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(EraseEndToEnd, OpensCentredAtItsDesignedSize,
                             Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThePort,
                             DuringARunTheProgressBoxIsUpTheWindowRepaintsAndOtherButtonsStartNothing,
@@ -429,6 +526,7 @@ REGISTER_TYPED_TEST_SUITE_P(EraseEndToEnd, OpensCentredAtItsDesignedSize,
                             AMouseStartedRunEndedInAnyBoxLeavesASecondSpaceNothingToPress,
                             AKeyboardOnlyOwnerCanAlwaysTabBackToTheButtons,
                             ClosingAfterTheLastPacketWarnsOfNothingAndByDefaultWaitsForFinish,
-                            AWindowClosedWithAnErrorBoxUpEndsTheProgramOnceTheBoxIsDismissed);
+                            AWindowClosedWithAnErrorBoxUpEndsTheProgramOnceTheBoxIsDismissed,
+                            ThePortMenuAndTheErrorBoxReachAPortBeyondTheButtons);
 
 }  // namespace tavrel::testing

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "e2e/erase_scenarios.h"
+#include "support/sysfs_tree.h"
 
 namespace tavrel::testing {
 namespace {
@@ -21,6 +22,34 @@ struct LinuxProgram {
             std::map<std::string, std::string>{
                 {"TAVREL_COM1", ports[0]}, {"TAVREL_COM2", ports[1]}, {"TAVREL_COM3", ports[2]}});
     }
+
+    // The program in a mount namespace of its own whose /sys and /dev are a
+    // fixture tree with one USB adapter, /dev/ttyUSB0, and that node is the
+    // pseudo-terminal `other` (the ptys of com1 and com2 stay reachable under
+    // /dev/pts). Nothing outside the program sees the tree. Nothing when this
+    // machine gives no mount namespace.
+    static std::unique_ptr<ChildProcess> StartWithAnotherPort(const std::string ports[3], const std::string& other) {
+        if (system("unshare -m true 2>/dev/null") != 0) return nullptr;
+        // Kept for the test program's life: the namespace sees the same files.
+        static SysfsTree tree;
+        static const bool built = [] {
+            tree.AddUsb("ttyUSB0", 1, "FTDI", "FT232R USB UART");
+            std::filesystem::create_directories(std::filesystem::path(tree.Places().dev) / "pts");
+            return true;
+        }();
+        (void)built;
+        const PortPlaces places = tree.Places();
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{"unshare", "-m", "sh", "-c",
+                                     "mount --bind \"$3\" \"$1/ttyUSB0\" && mount --bind /dev/pts \"$1/pts\" && "
+                                     "mount --bind \"$0\" /sys && mount --rbind \"$1\" /dev && exec \"$2\"",
+                                     places.sysfs, places.dev, TAVREL_PROGRAM, other},
+            std::map<std::string, std::string>{
+                {"TAVREL_COM1", ports[0]}, {"TAVREL_COM2", ports[1]}, {"TAVREL_COM3", ports[2]}});
+    }
+    // The only port present in that tree.
+    static constexpr int kOtherPortMenuLine = 1;
+    static constexpr bool kFirstOfferedIsTheOtherPort = true;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Linux, EraseEndToEnd, LinuxProgram);

@@ -26,16 +26,35 @@ struct WindowsProgram {
     static constexpr int kExplainedErrorBoxHeight = 130;
     static constexpr int kWindowWidth = 250, kWindowHeight = 236;
 
-    static std::unique_ptr<ChildProcess> Start(const std::string ports[3]) {
+    static std::unique_ptr<ChildProcess> Start(const std::string ports[3]) { return Launch(ports, {}); }
+
+    // COM5, mapped in the prefix to a fixed path the test points at `other`.
+    // com3 names COM8, which the prefix does not have: under Wine a COM port
+    // mapped to a missing path opens and then fails to configure, while a
+    // port that is not there at all is the "no device" case.
+    static std::unique_ptr<ChildProcess> StartWithAnotherPort(const std::string ports[3], const std::string& other) {
+        const std::string link = FromEnvironment("TAVREL_WINE_PORTS") + "/com5";
+        unlink(link.c_str());
+        if (symlink(other.c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
+        return Launch(ports, {{"TAVREL_COM3", "COM8"}});
+    }
+    // COM1 to COM4 come first (Wine maps COM4 to /dev/ttyS0 by itself).
+    static constexpr int kOtherPortMenuLine = 5;
+    // The error box offers COM1 to COM3, the first ports present.
+    static constexpr bool kFirstOfferedIsTheOtherPort = false;
+
+private:
+    static std::unique_ptr<ChildProcess> Launch(const std::string ports[3],
+                                                std::map<std::string, std::string> environment) {
         const std::string portDir = FromEnvironment("TAVREL_WINE_PORTS");
         for (int n = 0; n < 3; ++n) {
             const std::string link = portDir + "/com" + std::to_string(n + 1);
             unlink(link.c_str());
             if (symlink(ports[n].c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
         }
+        environment["WINEDEBUG"] = "-all";
         return std::make_unique<ChildProcess>(
-            std::vector<std::string>{"wine", FromEnvironment("TAVREL_WINDOWS_PROGRAM")},
-            std::map<std::string, std::string>{{"WINEDEBUG", "-all"}});
+            std::vector<std::string>{"wine", FromEnvironment("TAVREL_WINDOWS_PROGRAM")}, environment);
     }
 };
 

@@ -27,6 +27,15 @@ public:
         return answer;
     }
 
+    // Recorded as the error box it is, with what it offered; nothing chosen.
+    int OfferPorts(const std::string& text, const std::string& caption,
+                   const std::vector<std::string>& offered) override {
+        boxes.push_back({text, caption, MB_OK | MB_ICONSTOP});
+        offers.push_back(offered);
+        return -1;
+    }
+    std::vector<std::vector<std::string>> offers;
+
     class RecordingProgressBox : public ProgressBox {
     public:
         explicit RecordingProgressBox(RecordingApplication& application) : application_(application) {}
