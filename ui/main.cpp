@@ -13,6 +13,7 @@
 #include "ui/main_form.h"
 #include "ui/port_listing.h"
 #include "ui/terminal_erase.h"
+#include "ui/translate.h"
 
 namespace {
 
@@ -26,8 +27,11 @@ int Answer(const tavrel::CommandLineOutcome& outcome) {
     std::cout << outcome.standardOutput << std::flush;
     if (!std::cout) {
         const int reason = errno;
-        std::cerr << "tavrel: cannot write to the standard output"
-                  << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
+        std::cerr << "tavrel: "
+                  << (reason != 0 ? tavrel::FillIn(tavrel::Translate("cannot write to the standard output: %s"),
+                                                   {std::strerror(reason)})
+                                  : tavrel::Translate("cannot write to the standard output"))
+                  << "\n";
         return tavrel::ExitFailure;
     }
     std::cerr << outcome.standardError << std::flush;
@@ -49,6 +53,7 @@ int Erase(const std::string& port) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    tavrel::ChooseLanguage();
     const tavrel::CommandLineOutcome outcome =
         tavrel::InterpretCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (outcome.listPorts) {

@@ -10,6 +10,7 @@
 #include "ui/box_layout.h"
 #include "ui/box_window_fltk.h"
 #include "ui/sign_icon_fltk.h"
+#include "ui/translate.h"
 
 namespace tavrel {
 namespace {
@@ -23,7 +24,7 @@ constexpr int kLabelInset = 3;
 // The answer is the button pressed; Escape or the close button give the last
 // one (OK, or No).
 struct Choice {
-    const char* label;
+    std::string label;
     int answer;
     int* chosen;
     Fl_Button* button;
@@ -71,11 +72,12 @@ int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsi
 
     int answer = yesNo ? IDNO : IDOK;
     std::vector<Choice> choices =
-        yesNo ? std::vector<Choice>{{"Yes", IDYES, &answer, nullptr}, {"No", IDNO, &answer, nullptr}}
-              : std::vector<Choice>{{"OK", IDOK, &answer, nullptr}};
+        yesNo ? std::vector<Choice>{{Translate("Yes"), IDYES, &answer, nullptr}, {Translate("No"), IDNO, &answer, nullptr}}
+              : std::vector<Choice>{{Translate("OK"), IDOK, &answer, nullptr}};
     int left = (boxW - buttonsW) / 2;
     for (Choice& choice : choices) {
-        choice.button = new Button(look, left, boxH - margin - buttonH, buttonW, buttonH, choice.label);
+        choice.button = new Button(look, left, boxH - margin - buttonH, buttonW, buttonH);
+        choice.button->copy_label(choice.label.c_str());
         look.UseBoxFont(*choice.button);
         choice.button->callback(&OnChoice, &choice);
         left += buttonW + spacing;
