@@ -20,5 +20,5 @@ if(WIN32)
 else()
   # GNU gettext, in glibc; the catalogues go to share/locale (po/CMakeLists.txt).
   target_sources(translate PRIVATE ${CMAKE_CURRENT_LIST_DIR}/translate_gettext.cpp)
-  target_compile_definitions(translate PRIVATE TAVREL_LOCALEDIR="${CMAKE_INSTALL_FULL_LOCALEDIR}")
+  target_compile_definitions(translate PRIVATE TAVREL_LOCALEDIR="${CMAKE_INSTALL_LOCALEDIR}")
 endif()

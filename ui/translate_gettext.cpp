@@ -4,17 +4,25 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace tavrel {
 namespace {
 
 constexpr const char* kDomain = "tavrel";
 
-// Where the catalogues are: the installed share/locale, or the build's own
-// for the tests that run the program before it is installed.
-const char* CatalogueFolder() {
-    const char* fromBuild = std::getenv("TAVREL_LOCALEDIR");
-    return fromBuild != nullptr && *fromBuild != '\0' ? fromBuild : TAVREL_LOCALEDIR;
+// Where the catalogues are: TAVREL_LOCALEDIR for a build that is not
+// installed; else share/locale beside the program's bin, wherever the package
+// put it (/usr or /usr/local).
+std::string CatalogueFolder() {
+    const char* given = std::getenv("TAVREL_LOCALEDIR");
+    if (given != nullptr && *given != '\0') return given;
+    std::error_code unknown;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    if (unknown) return "/usr/" TAVREL_LOCALEDIR;
+    return (program.parent_path().parent_path() / TAVREL_LOCALEDIR).string();
 }
 
 }  // namespace
@@ -25,7 +33,7 @@ void ChooseLanguage() {
     // is read.
     std::setlocale(LC_MESSAGES, "");
     std::setlocale(LC_CTYPE, "");
-    bindtextdomain(kDomain, CatalogueFolder());
+    bindtextdomain(kDomain, CatalogueFolder().c_str());
     bind_textdomain_codeset(kDomain, "UTF-8");
     textdomain(kDomain);
 }
