@@ -4,6 +4,9 @@
 #   -D OUTPUT=header -D PO_DIR=po/ "-D LANGUAGES=fr=0x0c;de=0x07;es=0x0a"
 # Each language is its .po file and its Windows primary language id.
 
+# Lines that are empty stay in the list, as they are in the file.
+cmake_policy(SET CMP0007 NEW)
+
 function(quoted_lines lines first out)
   # The string that starts on line index ${first}: its own quoted part and
   # the quoted lines that continue it.
