@@ -1,42 +1,51 @@
 #include "erase_link/port_error.h"
 
+#include "ui/translate.h"
+
 namespace tavrel {
 namespace {
 
-std::string Verb(PortStep step) {
-    switch (step) {
-        case PortStep::Open: return "open";
-        case PortStep::Configure: return "configure";
-        case PortStep::Write: return "write to";
-    }
-    return "use";
-}
+// Each text is a whole sentence of its own, so that every language can word
+// it as it must; the values go into its placeholders.
 
-// "com2" -> "second"; the names that are no com port never get this far
-// without a device, but read sensibly anyway.
-std::string Ordinal(const std::string& port) {
+// The port's number: 1 to 3 for "com1" to "com3", 0 for any other name.
+int PortNumberOf(const std::string& port) {
     const std::string variable = PortVariableFor(port);
-    const char digit = variable.empty() ? '0' : variable.back();
-    switch (digit) {
-        case '1': return "first";
-        case '2': return "second";
-        case '3': return "third";
-    }
-    return "chosen";
+    return variable.empty() ? 0 : variable.back() - '0';
 }
 
-std::string CountInWords(std::size_t count) {
-    switch (count) {
-        case 0: return "none";
-        case 1: return "only one";
-        case 2: return "only two";
+// Why comN is missing: it is the N-th port found, and fewer are present.
+struct MissingPortSentence {
+    int number;
+    std::size_t present;
+    const char* text;
+};
+constexpr MissingPortSentence kMissingPort[] = {
+    {1, 0, ForTranslation("No serial port is behind %s: it is the first serial port found, and this computer has none.")},
+    {2, 0, ForTranslation("No serial port is behind %s: it is the second serial port found, and this computer has none.")},
+    {2, 1, ForTranslation("No serial port is behind %s: it is the second serial port found, and this computer has only one.")},
+    {3, 0, ForTranslation("No serial port is behind %s: it is the third serial port found, and this computer has none.")},
+    {3, 1, ForTranslation("No serial port is behind %s: it is the third serial port found, and this computer has only one.")},
+    {3, 2, ForTranslation("No serial port is behind %s: it is the third serial port found, and this computer has only two.")},
+};
+
+std::string MissingPortCause(const std::string& port, std::size_t present) {
+    for (const MissingPortSentence& sentence : kMissingPort) {
+        if (sentence.number == PortNumberOf(port) && sentence.present == present) {
+            return FillIn(Translate(sentence.text), {port});
+        }
     }
-    return "only " + std::to_string(count);
+    return FillIn(TranslatePlural("No serial port is behind %1$s: it is the chosen serial port found, and this computer "
+                                  "has only %2$s.",
+                                  "No serial port is behind %1$s: it is the chosen serial port found, and this computer "
+                                  "has only %2$s.",
+                                  present),
+                  {port, std::to_string(present)});
 }
 
 std::string PortList(const std::vector<SerialPortInfo>& ports) {
-    if (ports.empty()) return "No serial port is present on this computer.";
-    std::string list = "Serial ports present:";
+    if (ports.empty()) return Translate("No serial port is present on this computer.");
+    std::string list = Translate("Serial ports present:");
     for (const SerialPortInfo& p : ports) list += "\n    " + DescribeSerialPort(p);
     return list;
 }
@@ -63,60 +72,78 @@ std::string ExampleDevice(const PortFacts& facts) {
 bool NamedDirectly(const PortFacts& facts) { return PortVariableFor(facts.port).empty(); }
 
 std::string HowToReachAPort(const PortFacts& facts) {
-    if (NamedDirectly(facts)) return "Name one of the serial ports present, or plug in the adapter and try again.";
+    if (NamedDirectly(facts)) return Translate("Name one of the serial ports present, or plug in the adapter and try again.");
     const std::string variable = PortVariableFor(facts.port);
     const std::string setting = variable + "=" + ExampleDevice(facts);
     if (facts.system == PortSystem::Windows) {
-        return "To make an adapter " + facts.port + ", give it a number from 1 to 3: Device Manager > Ports (COM & LPT) > "
-               "the adapter > Properties > Port Settings > Advanced > COM Port Number. Or start Tavrel with " +
-               setting + ".";
+        return FillIn(Translate("To make an adapter %1$s, give it a number from 1 to 3: Device Manager > Ports (COM & "
+                                "LPT) > the adapter > Properties > Port Settings > Advanced > COM Port Number. Or start "
+                                "Tavrel with %2$s."),
+                      {facts.port, setting});
     }
-    return "com1, com2 and com3 are the serial ports found in turn, on-board ones first, then USB adapters. Plug in "
-           "a USB serial adapter, or start Tavrel with " + setting + " to use a device of your choice.";
+    return FillIn(Translate("com1, com2 and com3 are the serial ports found in turn, on-board ones first, then USB "
+                            "adapters. Plug in a USB serial adapter, or start Tavrel with %s to use a device of your "
+                            "choice."),
+                  {setting});
 }
 
 std::string NoDeviceCause(const PortFacts& facts) {
     if (facts.deviceFromVariable) {
-        return "No device is behind " + facts.port + ": " + PortVariableFor(facts.port) + " names " + facts.device +
-               ", which is not there.";
+        return FillIn(Translate("No device is behind %1$s: %2$s names %3$s, which is not there."),
+                      {facts.port, PortVariableFor(facts.port), facts.device});
     }
-    if (NamedDirectly(facts) && !facts.device.empty()) return "This computer has no " + facts.device + ".";
-    if (facts.device.empty()) {
-        return "No serial port is behind " + facts.port + ": it is the " + Ordinal(facts.port) +
-               " serial port found, and this computer has " + CountInWords(facts.portsPresent.size()) + ".";
-    }
-    return "No serial port is behind " + facts.port + ": this computer has no " + facts.device + ".";
+    if (NamedDirectly(facts) && !facts.device.empty()) return FillIn(Translate("This computer has no %s."), {facts.device});
+    if (facts.device.empty()) return MissingPortCause(facts.port, facts.portsPresent.size());
+    return FillIn(Translate("No serial port is behind %1$s: this computer has no %2$s."), {facts.port, facts.device});
 }
 
 std::string PermissionCause(const PortFacts& facts) {
     if (facts.deviceGroup.empty() || facts.deviceGroup == "root") {
-        return "You may not open " + facts.device + ": only root may. Ask the administrator to give you access.";
+        return FillIn(Translate("You may not open %s: only root may. Ask the administrator to give you access."),
+                      {facts.device});
     }
-    return "You may not open " + facts.device + ": it belongs to the group " + facts.deviceGroup +
-           ", and this session is not in it. Run \"sudo adduser $USER " + facts.deviceGroup +
-           "\", then log out and in again.";
+    return FillIn(Translate("You may not open %1$s: it belongs to the group %2$s, and this session is not in it. Run "
+                            "\"sudo adduser $USER %2$s\", then log out and in again."),
+                  {facts.device, facts.deviceGroup});
 }
 
 std::string InUseCause(const PortFacts& facts) {
-    const std::string who = facts.holder.empty() ? "another program" : facts.holder;
-    return facts.port + " (" + facts.device + ") is in use by " + who +
-           ". Close that program, or wait until it is done, then try again.";
+    if (facts.holder.empty()) {
+        return FillIn(Translate("%1$s (%2$s) is in use by another program. Close that program, or wait until it is "
+                                "done, then try again."),
+                      {facts.port, facts.device});
+    }
+    return FillIn(Translate("%1$s (%2$s) is in use by %3$s. Close that program, or wait until it is done, then try "
+                            "again."),
+                  {facts.port, facts.device, facts.holder});
 }
 
 std::string RefusedCause(PortStep step, const PortFacts& facts) {
-    const std::string why = facts.reason.words.empty() ? "" : ": " + facts.reason.words;
+    const std::string& why = facts.reason.words;
     switch (step) {
         case PortStep::Open:
-            return "The system would not open " + facts.device + why + ".";
+            if (why.empty()) return FillIn(Translate("The system would not open %s."), {facts.device});
+            return FillIn(Translate("The system would not open %1$s: %2$s."), {facts.device, why});
         case PortStep::Configure:
-            return "The system would not set " + facts.device + " to 9600 baud, 8 data bits, no parity, one stop bit" +
-                   why + ". Check that " + facts.port + " is a serial port.";
+            if (why.empty()) {
+                return FillIn(Translate("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one stop "
+                                        "bit. Check that %2$s is a serial port."),
+                              {facts.device, facts.port});
+            }
+            return FillIn(Translate("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one stop bit: "
+                                    "%3$s. Check that %2$s is a serial port."),
+                          {facts.device, facts.port, why});
         case PortStep::Write:
-            return "The bytes did not all reach " + facts.device + why +
-                   ". Check that the cable and the adapter are still connected, then put the calculator back in "
-                   "Terminal mode and try again.";
+            if (why.empty()) {
+                return FillIn(Translate("The bytes did not all reach %s. Check that the cable and the adapter are still "
+                                        "connected, then put the calculator back in Terminal mode and try again."),
+                              {facts.device});
+            }
+            return FillIn(Translate("The bytes did not all reach %1$s: %2$s. Check that the cable and the adapter are "
+                                    "still connected, then put the calculator back in Terminal mode and try again."),
+                          {facts.device, why});
     }
-    return why;
+    return why.empty() ? why : ": " + why;
 }
 
 std::string Explanation(PortStep step, PortTrouble trouble, const PortFacts& facts) {
@@ -124,12 +151,13 @@ std::string Explanation(PortStep step, PortTrouble trouble, const PortFacts& fac
         case PortTrouble::NoDevice:
             return NoDeviceCause(facts) + "\n" + PortList(facts.portsPresent) + "\n" + HowToReachAPort(facts);
         case PortTrouble::NoUart:
-            return facts.device + " is there, but no serial port hardware answers behind it.\n" +
+            return FillIn(Translate("%s is there, but no serial port hardware answers behind it."), {facts.device}) +
+                   "\n" +
                    PortList(facts.portsPresent) + "\n" + HowToReachAPort(facts);
         case PortTrouble::PermissionDenied: return PermissionCause(facts);
         case PortTrouble::InUse: return InUseCause(facts);
         case PortTrouble::NotASerialPort:
-            return facts.device + " is not a serial port: " + facts.reason.words + ".\n" +
+            return FillIn(Translate("%1$s is not a serial port: %2$s."), {facts.device, facts.reason.words}) + "\n" +
                    PortList(facts.portsPresent) + "\n" + HowToReachAPort(facts);
         case PortTrouble::Refused: return RefusedCause(step, facts);
     }
@@ -138,7 +166,7 @@ std::string Explanation(PortStep step, PortTrouble trouble, const PortFacts& fac
 
 std::string SystemLine(const PortFacts& facts) {
     if (facts.reason.code == 0) return {};
-    return "\n(System: " + facts.reason.words + ", error " + std::to_string(facts.reason.code) + ".)";
+    return "\n" + FillIn(Translate("(System: %1$s, error %2$s.)"), {facts.reason.words, std::to_string(facts.reason.code)});
 }
 
 }  // namespace
@@ -153,7 +181,14 @@ PortFacts PortFactsFor(PortSystem system, const std::string& port, const PortCho
     return facts;
 }
 
-std::string PortErrorMessage(PortStep step, const std::string& port) { return "Error: Can not " + Verb(step) + " " + port; }
+std::string PortErrorMessage(PortStep step, const std::string& port) {
+    switch (step) {
+        case PortStep::Open: return FillIn(Translate("Error: Can not open %s"), {port});
+        case PortStep::Configure: return FillIn(Translate("Error: Can not configure %s"), {port});
+        case PortStep::Write: return FillIn(Translate("Error: Can not write to %s"), {port});
+    }
+    return FillIn(Translate("Error: Can not use %s"), {port});
+}
 
 Exception PortError(PortStep step, PortTrouble trouble, const PortFacts& facts) {
     Exception error(PortErrorMessage(step, facts.port), Explanation(step, trouble, facts) + SystemLine(facts));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "erase_link/serial_ports_platform.h"
+#include "ui/translate.h"
 
 namespace tavrel {
 namespace {
@@ -34,14 +35,14 @@ std::string DescribeSerialPort(const SerialPortInfo& port) { return port.device 
 
 std::string DescribePort(const std::string& port, const PortPlaces& places) {
     const PortChoice choice = ChoosePort(port, places);
-    if (choice.device.empty()) return "No serial port is behind " + port + ".";
+    if (choice.device.empty()) return FillIn(Translate("No serial port is behind %s."), {port});
     const std::vector<SerialPortInfo> present = FindSerialPorts(places);
     const auto found = std::find_if(present.begin(), present.end(),
                                     [&](const SerialPortInfo& p) { return SameDevice(p.device, choice.device); });
     if (found != present.end()) return DescribeSerialPort(*found);
-    if (choice.fromVariable) return choice.device + " (set by " + PortVariableFor(port) + ")";
+    if (choice.fromVariable) return FillIn(Translate("%1$s (set by %2$s)"), {choice.device, PortVariableFor(port)});
     if (PortNumber(port) == 0) return choice.device;
-    return "No serial port is behind " + port + ": this computer has no " + choice.device + ".";
+    return FillIn(Translate("No serial port is behind %1$s: this computer has no %2$s."), {port, choice.device});
 }
 
 }  // namespace tavrel

@@ -3,7 +3,7 @@
 #   install-deps.sh run|test
 set -euo pipefail
 
-common=(build-essential cmake libfltk1.3-dev fonts-liberation)
+common=(build-essential cmake gettext libfltk1.3-dev fonts-liberation)
 case "${1:-}" in
   run)  wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "ui/error_text.h"
+#include "ui/translate.h"
 
 namespace tavrel {
 
@@ -48,11 +49,11 @@ void TApplication::RequestClose() {
     // program: the owner hears so, and the default keeps it to the notice.
     const bool sent = activeRun_.sequenceSent && activeRun_.sequenceSent();
     const int answer =
-        sent ? MessageBox("The erase sequence is complete: the calculator has all of it and should beep and reboot "
-                          "by itself.\n\nClose the program now? Closing only skips the notice.",
+        sent ? MessageBox(Translate("The erase sequence is complete: the calculator has all of it and should beep "
+                                    "and reboot by itself.\n\nClose the program now? Closing only skips the notice."),
                           Title, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
-             : MessageBox("An erase is running. Stop it and close the program?\n\n"
-                          "The calculator will not get the whole sequence, so Port 0 may not be erased.",
+             : MessageBox(Translate("An erase is running. Stop it and close the program?\n\n"
+                                    "The calculator will not get the whole sequence, so Port 0 may not be erased."),
                           Title, MB_YESNO | MB_ICONQUESTION);
     if (answer == IDYES) {
         closeRequested_ = true;

@@ -14,6 +14,7 @@
 #include "ui/port_listing.h"
 #include "ui/stdio_stream.h"
 #include "ui/terminal_erase.h"
+#include "ui/translate.h"
 
 namespace {
 
@@ -28,8 +29,12 @@ int Answer(const tavrel::CommandLineOutcome& outcome) {
     out << outcome.standardOutput << std::flush;
     if (!out) {
         const int reason = errno;
-        err << "tavrel: cannot write to the standard output"
-                  << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
+        err << "tavrel: "
+            << (reason != 0 ? tavrel::FillIn(tavrel::Translate("cannot write to the standard output: %s"),
+                                             {std::strerror(reason)})
+                            : tavrel::Translate("cannot write to the standard output"))
+            << "
+";
         return tavrel::ExitFailure;
     }
     err << outcome.standardError << std::flush;
@@ -53,6 +58,7 @@ int Erase(const std::string& port) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    tavrel::ChooseLanguage();
     const tavrel::CommandLineOutcome outcome =
         tavrel::InterpretCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (outcome.listPorts) {

@@ -3,35 +3,44 @@
 #include "erase_link/exception.h"
 #include "erase_link/serial_ports.h"
 #include "ui/application.h"
+#include "ui/translate.h"
 #include "ui/wipe_run.h"
 
 namespace tavrel {
 
 // Each line as the owner reads it, trailing blanks included.
-static const char* const kInstructions =
+static const char* const kInstructions = ForTranslation(
+    // TRANSLATORS: keep the seven lines, each about as long as the English
+    // one: the window shows them as they are, one under the other.
     "This program will erase the User Bank 0 of \n"
     "your HP49. Use only if you downloaded a new \n"
     "ROM and that you can not have access to \n"
     "your calculator anymore.\n"
     "Please set your calculator in Terminal mode \n"
     "(option 4 in the no system screen).\n"
-    "Then, click on one of the 3 buttons below.";
+    "Then, click on one of the 3 buttons below.");
+
+namespace {
+
+std::string ButtonCaption(const std::string& port) { return FillIn(Translate("Erase Port 0 of HP49 on %s"), {port}); }
+
+}  // namespace
 
 // Where the port goes right now, and under it that the menu reaches others.
 static std::string TooltipFor(const std::string& port) { return DescribePort(port) + "\n" + kPortMenuHint; }
 
 TForm1::TForm1(TApplication& application) : application_(application) {
     Controls = {
-        {"Button1", ControlKind::Button, 8, 112, 225, 25, "Erase Port 0 of HP49 on com1", [this] { Button1Click(); },
+        {"Button1", ControlKind::Button, 8, 112, 225, 25, ButtonCaption("com1"), [this] { Button1Click(); },
          [] { return TooltipFor("com1"); }, [] { return PortMenuFor("com1"); },
          [this](const std::string& device) { PortChosen(device); }},
-        {"Button2", ControlKind::Button, 8, 144, 225, 25, "Erase Port 0 of HP49 on com2", [this] { Button2Click(); },
+        {"Button2", ControlKind::Button, 8, 144, 225, 25, ButtonCaption("com2"), [this] { Button2Click(); },
          [] { return TooltipFor("com2"); }, [] { return PortMenuFor("com2"); },
          [this](const std::string& device) { PortChosen(device); }},
-        {"Button3", ControlKind::Button, 8, 176, 225, 25, "Erase Port 0 of HP49 on com3", [this] { Button3Click(); },
+        {"Button3", ControlKind::Button, 8, 176, 225, 25, ButtonCaption("com3"), [this] { Button3Click(); },
          [] { return TooltipFor("com3"); }, [] { return PortMenuFor("com3"); },
          [this](const std::string& device) { PortChosen(device); }},
-        {"Memo1", ControlKind::Memo, 8, 8, 225, 97, kInstructions, nullptr, nullptr, nullptr, nullptr},
+        {"Memo1", ControlKind::Memo, 8, 8, 225, 97, Translate(kInstructions), nullptr, nullptr, nullptr, nullptr},
     };
 }
 

@@ -10,6 +10,7 @@
 #include "ui/box_layout.h"
 #include "ui/box_window_fltk.h"
 #include "ui/sign_icon_fltk.h"
+#include "ui/translate.h"
 
 namespace tavrel {
 namespace {
@@ -23,7 +24,7 @@ constexpr int kLabelInset = 3;
 // The answer is the button pressed; Escape or the close button give the last
 // one (OK, or No).
 struct Choice {
-    const char* label;
+    std::string label;
     int answer;
     int* chosen;
     Fl_Button* button;
@@ -62,19 +63,19 @@ int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
     int answer = yesNo ? IDNO : IDOK;
     std::vector<Choice> choices;
     for (std::size_t i = 0; i < offered.size(); ++i) {
-        choices.push_back({offered[i].c_str(), kFirstOffered + static_cast<int>(i), &answer, nullptr});
+        choices.push_back({offered[i], kFirstOffered + static_cast<int>(i), &answer, nullptr});
     }
     const std::size_t own = choices.size();  // the box's own buttons from here
     if (yesNo) {
-        choices.push_back({"Yes", IDYES, &answer, nullptr});
-        choices.push_back({"No", IDNO, &answer, nullptr});
+        choices.push_back({Translate("Yes"), IDYES, &answer, nullptr});
+        choices.push_back({Translate("No"), IDNO, &answer, nullptr});
     } else {
-        choices.push_back({"OK", IDOK, &answer, nullptr});
+        choices.push_back({Translate("OK"), IDOK, &answer, nullptr});
     }
     // A button as wide as its label needs, never narrower than a box's own.
     std::vector<int> widths;
     for (const Choice& choice : choices) {
-        widths.push_back(std::max(buttonW, static_cast<int>(fl_width(choice.label)) + 2 * margin));
+        widths.push_back(std::max(buttonW, static_cast<int>(fl_width(choice.label.c_str())) + 2 * margin));
     }
     int buttonsW = -spacing;
     for (int width : widths) buttonsW += width + spacing;
@@ -92,7 +93,8 @@ int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
     int left = (boxW - buttonsW) / 2;
     for (std::size_t i = 0; i < choices.size(); ++i) {
         Choice& choice = choices[i];
-        choice.button = new Button(look, left, boxH - margin - buttonH, widths[i], buttonH, choice.label);
+        choice.button = new Button(look, left, boxH - margin - buttonH, widths[i], buttonH);
+        choice.button->copy_label(choice.label.c_str());
         look.UseBoxFont(*choice.button);
         choice.button->callback(&OnChoice, &choice);
         left += widths[i] + spacing;

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "ui/translate.h"
+
 namespace tavrel {
 
 std::string SerialPortListing(const PortPlaces& places) {
@@ -13,10 +15,13 @@ std::string SerialPortListing(const PortPlaces& places) {
         if (!port.stableName.empty()) text += " (" + port.stableName + ")";
         text += "\n";
     }
-    if (present.empty()) text += "No serial port is present on this computer.\n";
+    if (present.empty()) text += Translate("No serial port is present on this computer.") + "\n";
     for (const std::string port : {"com1", "com2", "com3"}) {
         const bool behind = !ChoosePort(port, places).device.empty();
-        text += port + ": " + (behind ? DescribePort(port, places) : "no serial port is behind it") + "\n";
+        // TRANSLATORS: a port of the window and the device behind it, "com1: /dev/ttyS0: 16550A".
+        text += behind ? FillIn(Translate("%1$s: %2$s"), {port, DescribePort(port, places)})
+                       : FillIn(Translate("%s: no serial port is behind it"), {port});
+        text += "\n";
     }
     return text;
 }

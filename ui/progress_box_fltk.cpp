@@ -8,6 +8,7 @@
 
 #include "ui/box_layout.h"
 #include "ui/box_window_fltk.h"
+#include "ui/translate.h"
 
 namespace tavrel {
 namespace {
@@ -37,7 +38,8 @@ public:
                     status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_NOWRAP);
                     break;
                 case ProgressPart::Cancel:
-                    widget = cancel_ = new Button(look, x, y, w, h, "Cancel");
+                    widget = cancel_ = new Button(look, x, y, w, h);
+                    cancel_->copy_label(Translate("Cancel").c_str());
                     cancel_->callback(&OnCancel, this);
                     break;
             }

@@ -7,6 +7,7 @@
 #include "ui/desktop_scale.h"
 #include "ui/dialog_font_win32.h"
 #include "ui/placement_win32.h"
+#include "ui/translate.h"
 
 namespace tavrel {
 namespace {
@@ -36,7 +37,7 @@ public:
                 case ProgressPart::StatusLine: status_ = Child("STATIC", SS_LEFT | SS_NOPREFIX, part.place, 0, font); break;
                 case ProgressPart::Cancel:
                     cancel_ = Child("BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, part.place, IDCANCEL, font);
-                    SetWindowTextA(cancel_, "Cancel");
+                    SetWindowTextA(cancel_, Translate("Cancel").c_str());
                     break;
             }
         }

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "ui/translate.h"
+
 namespace tavrel {
 namespace {
 
-std::string SecondsLeft(std::chrono::milliseconds left) {
-    const long long seconds = (std::max<long long>(left.count(), 0) + 999) / 1000;
-    return std::to_string(seconds) + (seconds == 1 ? " second left" : " seconds left");
+unsigned long SecondsLeft(std::chrono::milliseconds left) {
+    return static_cast<unsigned long>((std::max<long long>(left.count(), 0) + 999) / 1000);
 }
 
 }  // namespace
@@ -18,15 +19,22 @@ RunProgress RunProgressAt(const WipeProgress& progress, std::chrono::steady_cloc
     const auto done = progress.pausesDone + std::max(intoPause, std::chrono::milliseconds(0));
     RunProgress now;
     now.fraction = static_cast<double>(done.count()) / static_cast<double>(wipe::kScheduleLength.count());
-    const std::string left = SecondsLeft(wipe::kScheduleLength - done);
-    now.status = progress.stoppable ? "Sending the erase sequence... " + left
-                                    : "Waiting for the calculator to reboot... " + left;
+    const unsigned long left = SecondsLeft(wipe::kScheduleLength - done);
+    const std::string count = std::to_string(left);
+    now.status = progress.stoppable
+                     ? FillIn(TranslatePlural("Sending the erase sequence... %s second left",
+                                              "Sending the erase sequence... %s seconds left", left),
+                              {count})
+                     : FillIn(TranslatePlural("Waiting for the calculator to reboot... %s second left",
+                                              "Waiting for the calculator to reboot... %s seconds left", left),
+                              {count});
     return now;
 }
 
 std::string WipeCancelledSummary(const std::string& port) {
-    return "Erase cancelled on " + port +
-           ": the calculator did not get the whole sequence, so Port 0 may not have been erased.";
+    return FillIn(Translate("Erase cancelled on %s: the calculator did not get the whole sequence, so Port 0 may not "
+                            "have been erased."),
+                  {port});
 }
 
 }  // namespace tavrel

@@ -14,7 +14,9 @@
 #include "erase_link/wipe_user_bank.h"
 #include "ui/error_text.h"
 #include "ui/interrupt_watch.h"
+#include "ui/notice_text.h"
 #include "ui/run_progress.h"
+#include "ui/translate.h"
 
 namespace tavrel {
 namespace {
@@ -36,9 +38,9 @@ struct Step {
     const char* line;
 };
 constexpr Step kSteps[] = {
-    {kStatusSends, "Sent the status text."},
-    {kStatusSends + 1, "Sent packet A."},
-    {kLastSend, "Sent packet B. Waiting for the calculator to reboot."},
+    {kStatusSends, ForTranslation("Sent the status text.")},
+    {kStatusSends + 1, ForTranslation("Sent packet A.")},
+    {kLastSend, ForTranslation("Sent packet B. Waiting for the calculator to reboot.")},
 };
 
 // What the run has told so far.
@@ -71,8 +73,8 @@ public:
 
     void Heading(const std::string& port) {
         std::lock_guard<std::mutex> lock(mutex_);
-        output_.out << "Erasing Port 0 of HP49 on " << port << "\n";
-        if (!ChoosePort(port).device.empty()) output_.out << "Device: " << DescribePort(port) << "\n";
+        output_.out << FillIn(Translate("Erasing Port 0 of HP49 on %s"), {port}) << "\n";
+        if (!ChoosePort(port).device.empty()) output_.out << FillIn(Translate("Device: %s"), {DescribePort(port)}) << "\n";
         output_.out << std::flush;
     }
 
@@ -81,19 +83,19 @@ public:
         if (!output_.outIsTerminal) {
             StepsUpTo(state.sendsDone);
         } else if (state.progress) {
-            Redraw(stopping ? "Stopping..." : ProgressLine(RunProgressAt(*state.progress, Clock::now() - state.progressAt)));
+            Redraw(stopping ? Translate("Stopping...") : ProgressLine(RunProgressAt(*state.progress, Clock::now() - state.progressAt)));
         }
     }
 
     void Notice(const std::string& text) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (output_.outIsTerminal) {
-            Redraw(ProgressLine(RunProgress{1.0, "Done."}));
+            Redraw(ProgressLine(RunProgress{1.0, Translate("Done.")}));
             EndLine();
         } else {
             StepsUpTo(kLastSend);
         }
-        output_.out << text << "\n" << std::flush;
+        output_.out << NoticeForOwner(text) << "\n" << std::flush;
     }
 
     // Before anything else is printed: the progress line stays as it was.
@@ -105,7 +107,7 @@ public:
 private:
     void StepsUpTo(std::size_t sendsDone) {
         for (; stepsShown_ < std::size(kSteps) && kSteps[stepsShown_].sendsDone <= sendsDone; ++stepsShown_) {
-            output_.out << kSteps[stepsShown_].line << "\n" << std::flush;
+            output_.out << Translate(kSteps[stepsShown_].line) << "\n" << std::flush;
         }
     }
 

@@ -8,7 +8,9 @@
 
 #include "erase_link/serial_ports.h"
 #include "erase_link/stop_signal.h"
+#include "ui/notice_text.h"
 #include "ui/run_progress.h"
+#include "ui/translate.h"
 
 namespace tavrel {
 namespace {
@@ -153,31 +155,30 @@ private:
 ProgressView WipeProgressView(const std::string& port, const std::string& device, const WipeProgress* progress,
                               Clock::duration sinceProgress, bool stopping) {
     ProgressView view;
-    view.heading = "Erasing Port 0 of HP49 on " + port;
-    if (!device.empty() && device != port) view.heading += "\nDevice: " + device;
+    view.heading = FillIn(Translate("Erasing Port 0 of HP49 on %s"), {port});
+    if (!device.empty() && device != port) view.heading += "\n" + FillIn(Translate("Device: %s"), {device});
     if (progress == nullptr) {
-        view.status = stopping ? "Stopping..." : "Opening the port...";
+        view.status = stopping ? Translate("Stopping...") : Translate("Opening the port...");
         view.cancellable = !stopping;
         return view;
     }
     const RunProgress now = RunProgressAt(*progress, sinceProgress);
     view.fraction = now.fraction;
-    view.status = stopping ? "Stopping..." : now.status;
+    view.status = stopping ? Translate("Stopping...") : now.status;
     view.cancellable = progress->stoppable && !stopping;
     return view;
 }
 
 std::string WipeCancelledText(const std::string& port) {
-    return WipeCancelledSummary(port) +
-           "\n\n"
-           "To try again, set the calculator in Terminal mode and click the button again.";
+    return WipeCancelledSummary(port) + "\n\n" +
+           Translate("To try again, set the calculator in Terminal mode and click the button again.");
 }
 
 void WipeUserBankBesideWindow(TApplication& application, const std::string& port) {
     if (application.RunInProgress()) return;
     const PortChoice choice = ChoosePort(port);
     const std::string& device = choice.device;
-    std::unique_ptr<ProgressBox> box = application.OpenProgressBox("Erasing Port 0");
+    std::unique_ptr<ProgressBox> box = application.OpenProgressBox(Translate("Erasing Port 0"));
     WorkerRun::State state;
     bool cancelled = false;
     {
@@ -187,7 +188,7 @@ void WipeUserBankBesideWindow(TApplication& application, const std::string& port
         for (state = run.Snapshot(); !state.ended; state = run.Snapshot()) {
             if (state.notice) {
                 box.reset();
-                application.MessageBox(state.notice->text, state.notice->caption, MB_OK);
+                application.MessageBox(NoticeForOwner(state.notice->text), NoticeForOwner(state.notice->caption), MB_OK);
                 run.NoticeDismissed();
                 continue;
             }

@@ -95,6 +95,19 @@ inline int MemoLines(const std::string& window, double scale, int clientWidth, i
     return TextLinesIn(clientX + s(8) + inset, clientY + s(8) + inset, s(225) - 2 * inset, s(97) - 2 * inset);
 }
 
+// The lines of the memo counted at their starts only, a strip down its left
+// edge two letters wide: an accent over a capital (À, Ú) can close the light
+// rows between two lines further along, never at their first letters in the
+// translations. A line cut by wrapping still starts a line of its own here.
+inline int MemoLineStarts(const std::string& window, double scale, int clientWidth, int clientHeight) {
+    const auto at = Geometry(window);
+    const auto s = [scale](int length) { return static_cast<int>(length * scale + 0.5); };
+    const int frame = (at.at("WIDTH") - s(clientWidth)) / 2;
+    const int clientX = at.at("X") + frame, clientY = at.at("Y") + at.at("HEIGHT") - s(clientHeight) - frame;
+    const int inset = s(3);
+    return TextLinesIn(clientX + s(8) + inset, clientY + s(8) + inset, s(12), s(97) - 2 * inset);
+}
+
 // The memo's lines once the window has painted them: a window just mapped
 // may not have drawn all of it yet.
 inline int PaintedMemoLines(const std::string& window, double scale, int clientWidth, int clientHeight) {

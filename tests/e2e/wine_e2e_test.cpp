@@ -26,7 +26,12 @@ struct WindowsProgram {
     static constexpr int kExplainedErrorBoxHeight = 130;
     static constexpr int kWindowWidth = 250, kWindowHeight = 236;
 
-    static std::unique_ptr<ChildProcess> Start(const std::string ports[3]) { return Launch(ports, {}); }
+    // The environment adds to WINEDEBUG: LANG, say, which Wine takes for the
+    // user's display language.
+    static std::unique_ptr<ChildProcess> Start(const std::string ports[3],
+                                               std::map<std::string, std::string> environment = {}) {
+        return Launch(ports, std::move(environment));
+    }
 
     // COM5, mapped in the prefix to a fixed path the test points at `other`.
     // com3 names COM8, which the prefix does not have: under Wine a COM port
@@ -77,6 +82,71 @@ TEST_F(WineAtDoubleScale, TheClientAreaIsTwiceTheSizeAndShowsEveryLineOfTheInstr
     EXPECT_GE(geometry.at("HEIGHT"), 2 * WindowsProgram::kClientHeight);
     EXPECT_EQ(PaintedMemoLines(window_, 2.0, WindowsProgram::kClientWidth, WindowsProgram::kClientHeight), 7);
 }
+
+// The program in each language beside English, as the user's display
+// language chooses it; the titles are the catalogues' words, written here.
+struct WineLanguageCase {
+    const char* locale;
+    const char* progressTitle;
+    const char* noticeTitle;
+};
+constexpr WineLanguageCase kWineLanguages[] = {
+    {"fr_FR.UTF-8", "Effacement du Port 0", "Terminé"},
+    {"de_DE.UTF-8", "Port 0 wird gelöscht", "Fertig"},
+    {"es_ES.UTF-8", "Borrando el Port 0", "Fin"},
+};
+
+class WineInLanguage : public ::testing::TestWithParam<std::tuple<WineLanguageCase, int>> {
+protected:
+    void SetUp() override {
+        if (Scale() != 1) {
+            testing::Run("wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " +
+                         std::to_string(96 * Scale()) + " /f");
+        }
+        const std::string ports[3] = {kMissingDevice, com2_.Path(), kMissingDevice};
+        const std::string locale = std::get<0>(GetParam()).locale;
+        program_ = WindowsProgram::Start(ports, {{"LANG", locale}, {"LC_ALL", locale}});
+        const auto window = WaitForWindow("Tavrel", 60s);
+        ASSERT_TRUE(window) << "the main window did not appear";
+        window_ = *window;
+    }
+    void TearDown() override {
+        if (Scale() != 1) testing::Run("wine reg delete 'HKCU\\Control Panel\\Desktop' /v LogPixels /f");
+    }
+    int Scale() const { return std::get<1>(GetParam()); }
+
+    PseudoTerminal com2_;
+    std::unique_ptr<ChildProcess> program_;
+    std::string window_;
+};
+
+TEST_P(WineInLanguage, ShowsEveryLineOfTheInstructionsAndNamesItsBoxesInTheLanguage) {
+    int lines = 0;
+    for (int i = 0; i < 100 && lines != 7; ++i) {  // until the window has painted
+        std::this_thread::sleep_for(20ms);
+        lines = MemoLineStarts(window_, Scale(), WindowsProgram::kClientWidth, WindowsProgram::kClientHeight);
+    }
+    EXPECT_EQ(lines, 7);
+    const auto at = Geometry(window_);
+    const int frame = (at.at("WIDTH") - Scale() * WindowsProgram::kClientWidth) / 2;
+    const int captionBar = at.at("HEIGHT") - Scale() * WindowsProgram::kClientHeight - frame;
+    ClickAt(window_, frame + Scale() * kButtonX, captionBar + Scale() * kButtonY[1]);
+    EXPECT_TRUE(WaitForWindow(std::get<0>(GetParam()).progressTitle, 10s));
+    const auto notice = WaitForWindow(std::get<0>(GetParam()).noticeTitle, 15s);
+    ASSERT_TRUE(notice) << "no notice titled " << std::get<0>(GetParam()).noticeTitle;
+    const ByteString expected = ExpectedWire();
+    ByteString received;
+    for (const auto& arrival : com2_.WaitForBytes(expected.size(), 1s)) received.push_back(arrival.byte);
+    EXPECT_EQ(received, expected) << "the bytes are the same in every language";
+    PressKey(*notice, "Return");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WineInLanguage,
+                         ::testing::Combine(::testing::ValuesIn(kWineLanguages), ::testing::Values(1, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<WineLanguageCase, int>>& info) {
+                             return std::string(std::get<0>(info.param).locale).substr(0, 2) + "_x" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // Wine does not refuse a second open of a COM port, so the program claims
 // each port itself: two copies never share one.

@@ -35,11 +35,19 @@ inline std::string Run(const std::string& command) {
 
 // Visible windows whose title is exactly `title`. xdotool matches without
 // regard to case, so "tavrel" would find "Tavrel" too: compare again here.
+// Titles are UTF-8 (translated ones have accented letters), which xdotool's
+// search does not match as written: it searches with any text in place of
+// each accented letter, and the name read back byte for byte decides.
 inline std::vector<std::string> WindowsTitled(const std::string& title) {
-    std::istringstream ids(Run("xdotool search --onlyvisible --name '^" + title + "$'"));
+    std::string pattern;
+    for (const char c : title) {
+        if (static_cast<unsigned char>(c) < 0x80) pattern += c;
+        else if (pattern.size() < 2 || pattern.compare(pattern.size() - 2, 2, ".*") != 0) pattern += ".*";
+    }
+    std::istringstream ids(Run("LC_ALL=C xdotool search --onlyvisible --name '^" + pattern + "$'"));
     std::vector<std::string> result;
     for (std::string id; ids >> id;) {
-        if (Run("xdotool getwindowname " + id) == title + "\n") result.push_back(id);
+        if (Run("LC_ALL=C xdotool getwindowname " + id) == title + "\n") result.push_back(id);
     }
     return result;
 }

@@ -51,6 +51,10 @@ expected=(
 for size in 16 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/tavrel.png")
 done
+# Every language the sources have a catalogue for, compiled.
+for po in "$(dirname "$0")"/../../po/*.po; do
+    expected+=("/usr/share/locale/$(basename "$po" .po)/LC_MESSAGES/tavrel.mo")
+done
 for path in "${expected[@]}"; do
     grep -qxF "$path" "$scratch/contents" || fail "the package lacks $path"
 done
@@ -76,6 +80,15 @@ sections=$(readelf --sections "$root/usr/bin/tavrel")
 [[ $sections != *.symtab* ]] || fail "the packaged program is not stripped"
 [[ $sections != *.comment* ]] || fail "the packaged program keeps its .comment section"
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
+# The menus' words in each language, merged from the catalogues.
+for language in fr de es; do
+    for key in Name Comment Keywords; do
+        grep -q "^$key\[$language\]=" "$root/usr/share/applications/$app_id.desktop" ||
+            fail "the desktop entry has no $key[$language]"
+    done
+    grep -q "<summary xml:lang=\"$language\">" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+        fail "the metainfo has no summary in $language"
+done
 appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 gzip --test "$root/usr/share/man/man1/tavrel.1.gz"
 

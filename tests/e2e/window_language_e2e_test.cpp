@@ -1,0 +1,88 @@
+// The Linux program in each language beside English: the catalogues built
+// with it, chosen through LANGUAGE as an owner's desktop would.
+#include "e2e/erase_scenarios.h"
+
+namespace tavrel::testing {
+namespace {
+
+// What each language calls the boxes, as its catalogue words them; written
+// here from the translations, not read from the program.
+struct LanguageCase {
+    const char* language;
+    const char* progressTitle;
+    const char* noticeTitle;
+};
+constexpr LanguageCase kLanguages[] = {
+    {"fr", "Effacement du Port 0", "Terminé"},
+    {"de", "Port 0 wird gelöscht", "Fertig"},
+    {"es", "Borrando el Port 0", "Fin"},
+};
+
+constexpr int kClientWidth = 242, kClientHeight = 209;
+
+class InLanguage : public ::testing::TestWithParam<std::tuple<LanguageCase, int>> {
+protected:
+    void SetUp() override {
+        ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X server (the test command runs one)";
+        if (Scale() != 1) {
+            testing::Run("xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER 'Xft.dpi:\t" + std::to_string(96 * Scale()) +
+                "\n'");
+        }
+        program_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{TAVREL_PROGRAM},
+            std::map<std::string, std::string>{{"TAVREL_COM1", kMissingDevice},
+                                               {"TAVREL_COM2", com2_.Path()},
+                                               {"TAVREL_COM3", kMissingDevice},
+                                               {"LC_ALL", "C.UTF-8"},
+                                               {"LANGUAGE", Case().language},
+                                               {"TAVREL_LOCALEDIR", TAVREL_BUILD_LOCALEDIR}});
+        const auto window = WaitForWindow("Tavrel", 30s);
+        ASSERT_TRUE(window) << "the main window did not appear";
+        window_ = *window;
+    }
+    void TearDown() override {
+        if (Scale() != 1) testing::Run("xprop -root -remove RESOURCE_MANAGER");
+    }
+
+    const LanguageCase& Case() const { return std::get<0>(GetParam()); }
+    int Scale() const { return std::get<1>(GetParam()); }
+
+    void ClickButton(int number) {
+        ClickAt(window_, Scale() * kButtonX, Scale() * kButtonY[number - 1]);
+    }
+
+    PseudoTerminal com2_;
+    std::unique_ptr<ChildProcess> program_;
+    std::string window_;
+};
+
+// The window keeps its English size: every translation fits in it.
+TEST_P(InLanguage, ShowsEveryLineOfTheInstructionsWholeInTheWindowOfToday) {
+    const auto geometry = Geometry(window_);
+    EXPECT_EQ(geometry.at("WIDTH"), Scale() * kClientWidth);
+    EXPECT_EQ(geometry.at("HEIGHT"), Scale() * kClientHeight);
+    EXPECT_EQ(PaintedMemoLines(window_, Scale(), kClientWidth, kClientHeight), 7)
+        << "a line wrapped, so the last one is hidden";
+}
+
+TEST_P(InLanguage, NamesItsBoxesInTheLanguage) {
+    ClickButton(2);
+    EXPECT_TRUE(WaitForWindow(Case().progressTitle, 10s));
+    const auto notice = WaitForWindow(Case().noticeTitle, 15s);
+    ASSERT_TRUE(notice) << "no notice titled " << Case().noticeTitle;
+    const ByteString expected = ExpectedWire();
+    ByteString received;
+    for (const auto& arrival : com2_.WaitForBytes(expected.size(), 1s)) received.push_back(arrival.byte);
+    EXPECT_EQ(received, expected) << "the bytes are the same in every language";
+    PressKey(*notice, "Return");
+    EXPECT_TRUE(WaitForNoWindow(Case().noticeTitle, 5s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InLanguage, ::testing::Combine(::testing::ValuesIn(kLanguages), ::testing::Values(1, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<LanguageCase, int>>& info) {
+                             return std::string(std::get<0>(info.param).language) + "_x" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
+}  // namespace tavrel::testing

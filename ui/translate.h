@@ -1,0 +1,31 @@
+#pragma once
+// The one lookup every text the owner reads goes through. The English text
+// is the key: where no catalogue answers (an English or C locale, a text not
+// yet translated) it comes back unchanged, byte for byte.
+//
+// Only texts for people pass through here; the bytes for the calculator
+// never do.
+
+#include <initializer_list>
+#include <string>
+
+namespace tavrel {
+
+// Picks the owner's language once, at start-up, before any text is looked up.
+void ChooseLanguage();
+
+std::string Translate(const char* english);
+
+// Marks a text for the catalogues where it stands in a table; it is looked
+// up with Translate where it is shown.
+constexpr const char* ForTranslation(const char* english) { return english; }
+
+// For a sentence whose words change with a number: "%s second left" /
+// "%s seconds left"; the language decides which form fits n.
+std::string TranslatePlural(const char* singular, const char* plural, unsigned long n);
+
+// Puts the values into a translated sentence: "%s" takes the next value,
+// "%2$s" the second, so that a language may reorder them; "%%" is a "%".
+std::string FillIn(const std::string& sentence, std::initializer_list<std::string> values);
+
+}  // namespace tavrel

@@ -1,0 +1,47 @@
+#include "ui/translate.h"
+
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace tavrel {
+namespace {
+
+constexpr const char* kDomain = "tavrel";
+
+// Where the catalogues are: TAVREL_LOCALEDIR for a build that is not
+// installed; else share/locale beside the program's bin, wherever the package
+// put it (/usr or /usr/local).
+std::string CatalogueFolder() {
+    const char* given = std::getenv("TAVREL_LOCALEDIR");
+    if (given != nullptr && *given != '\0') return given;
+    std::error_code unknown;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    if (unknown) return "/usr/" TAVREL_LOCALEDIR;
+    return (program.parent_path().parent_path() / TAVREL_LOCALEDIR).string();
+}
+
+}  // namespace
+
+void ChooseLanguage() {
+    // Messages and characters only: LC_NUMERIC stays "C", so a decimal comma
+    // in the owner's locale never changes how a number (the desktop scale)
+    // is read.
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");
+    bindtextdomain(kDomain, CatalogueFolder().c_str());
+    bind_textdomain_codeset(kDomain, "UTF-8");
+    textdomain(kDomain);
+}
+
+std::string Translate(const char* english) { return dgettext(kDomain, english); }
+
+std::string TranslatePlural(const char* singular, const char* plural, unsigned long n) {
+    return dngettext(kDomain, singular, plural, n);
+}
+
+}  // namespace tavrel
