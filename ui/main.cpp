@@ -33,8 +33,7 @@ int Answer(const tavrel::CommandLineOutcome& outcome) {
             << (reason != 0 ? tavrel::FillIn(tavrel::Translate("cannot write to the standard output: %s"),
                                              {std::strerror(reason)})
                             : tavrel::Translate("cannot write to the standard output"))
-            << "
-";
+            << "\n";
         return tavrel::ExitFailure;
     }
     err << outcome.standardError << std::flush;
