@@ -27,7 +27,9 @@ std::string ButtonCaption(const std::string& port) { return FillIn(Translate("Er
 }  // namespace
 
 // Where the port goes right now, and under it that the menu reaches others.
-static std::string TooltipFor(const std::string& port) { return DescribePort(port) + "\n" + kPortMenuHint; }
+static std::string TooltipFor(const std::string& port) {
+    return DescribePort(port) + "\n" + Translate("Right-click for other ports");
+}
 
 TForm1::TForm1(TApplication& application) : application_(application) {
     Controls = {

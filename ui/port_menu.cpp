@@ -1,9 +1,11 @@
 #include "ui/port_menu.h"
 
+#include "ui/translate.h"
+
 namespace tavrel {
 
 std::vector<PortMenuEntry> PortMenuEntries(const std::vector<SerialPortInfo>& present, const std::string& reached) {
-    if (present.empty()) return {{kNoPortPresent, {}, false}};
+    if (present.empty()) return {{Translate("No serial port is present on this computer."), {}, false}};
     std::vector<PortMenuEntry> entries;
     for (const SerialPortInfo& port : present) {
         entries.push_back({DescribeSerialPort(port), port.device, !reached.empty() && SameDevice(port.device, reached)});
@@ -18,7 +20,9 @@ std::vector<std::string> PortsToOffer(const std::vector<SerialPortInfo>& present
     return devices;
 }
 
-std::string OfferLabel(const std::string& device) { return MenuLabelText("Erase on " + device); }
+std::string OfferLabel(const std::string& device) {
+    return MenuLabelText(FillIn(Translate("Erase on %s"), {device}));
+}
 
 std::string MenuLabelText(const std::string& text) {
     std::string label;

@@ -16,9 +16,6 @@ struct PortMenuEntry {
     bool marked = false; // the port the button reaches now
 };
 
-// The text of the one line a menu holds when no serial port is present.
-inline const char kNoPortPresent[] = "No serial port is present on this computer.";
-
 // The lines for the ports present, in the order discovery gives them, the
 // one that is the same device as `reached` marked; one line that cannot be
 // chosen when there is none.
@@ -39,7 +36,5 @@ std::vector<std::string> PortsToOffer(const std::vector<SerialPortInfo>& present
 // The label of the error box's button that erases on the device.
 std::string OfferLabel(const std::string& device);
 
-// The tooltip's second line, which tells the owner the menu is there.
-inline const char kPortMenuHint[] = "Right-click for other ports";
 
 }  // namespace tavrel
