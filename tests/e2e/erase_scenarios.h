@@ -83,16 +83,26 @@ inline int TextLinesIn(int x, int y, int w, int h) {
     return static_cast<int>(std::count_if(runs.begin(), runs.end(), [tallest](int run) { return run * 5 >= tallest * 2; }));
 }
 
-// The lines of text inside the memo, within its frame, at the given scale. The
-// client area (clientWidth x clientHeight at 100 %) sits centred across the
-// X window and at its bottom, inside whatever frame the build draws.
-inline int MemoLines(const std::string& window, double scale, int clientWidth, int clientHeight) {
+struct ScreenArea {
+    int left, top, width, height;
+};
+
+// The memo's text area, within its frame, at the given scale. The client
+// area (clientWidth x clientHeight at 100 %) sits centred across the X window
+// and at its bottom, inside whatever frame the build draws.
+inline ScreenArea MemoTextArea(const std::string& window, double scale, int clientWidth, int clientHeight) {
     const auto at = Geometry(window);
     const auto s = [scale](int length) { return static_cast<int>(length * scale + 0.5); };
     const int frame = (at.at("WIDTH") - s(clientWidth)) / 2;
     const int clientX = at.at("X") + frame, clientY = at.at("Y") + at.at("HEIGHT") - s(clientHeight) - frame;
     const int inset = s(3);
-    return TextLinesIn(clientX + s(8) + inset, clientY + s(8) + inset, s(225) - 2 * inset, s(97) - 2 * inset);
+    return {clientX + s(8) + inset, clientY + s(8) + inset, s(225) - 2 * inset, s(97) - 2 * inset};
+}
+
+// The lines of text inside the memo.
+inline int MemoLines(const std::string& window, double scale, int clientWidth, int clientHeight) {
+    const ScreenArea area = MemoTextArea(window, scale, clientWidth, clientHeight);
+    return TextLinesIn(area.left, area.top, area.width, area.height);
 }
 
 // The lines of the memo counted at their starts only, a strip down its left
@@ -100,12 +110,8 @@ inline int MemoLines(const std::string& window, double scale, int clientWidth, i
 // rows between two lines further along, never at their first letters in the
 // translations. A line cut by wrapping still starts a line of its own here.
 inline int MemoLineStarts(const std::string& window, double scale, int clientWidth, int clientHeight) {
-    const auto at = Geometry(window);
-    const auto s = [scale](int length) { return static_cast<int>(length * scale + 0.5); };
-    const int frame = (at.at("WIDTH") - s(clientWidth)) / 2;
-    const int clientX = at.at("X") + frame, clientY = at.at("Y") + at.at("HEIGHT") - s(clientHeight) - frame;
-    const int inset = s(3);
-    return TextLinesIn(clientX + s(8) + inset, clientY + s(8) + inset, s(12), s(97) - 2 * inset);
+    const ScreenArea area = MemoTextArea(window, scale, clientWidth, clientHeight);
+    return TextLinesIn(area.left, area.top, static_cast<int>(12 * scale + 0.5), area.height);
 }
 
 // The memo's lines once the window has painted them: a window just mapped

@@ -1,26 +1,14 @@
 // The Linux program in each language beside English: the catalogues built
 // with it, chosen through LANGUAGE as an owner's desktop would.
 #include "e2e/erase_scenarios.h"
+#include "e2e/language_cases.h"
 
 namespace tavrel::testing {
 namespace {
 
-// What each language calls the boxes, as its catalogue words them; written
-// here from the translations, not read from the program.
-struct LanguageCase {
-    const char* language;
-    const char* progressTitle;
-    const char* noticeTitle;
-};
-constexpr LanguageCase kLanguages[] = {
-    {"fr", "Effacement du Port 0", "Terminé"},
-    {"de", "Port 0 wird gelöscht", "Fertig"},
-    {"es", "Borrando el Port 0", "Fin"},
-};
-
 constexpr int kClientWidth = 242, kClientHeight = 209;
 
-class InLanguage : public ::testing::TestWithParam<std::tuple<LanguageCase, int>> {
+class InLanguage : public ::testing::TestWithParam<LanguageAtScale> {
 protected:
     void SetUp() override {
         ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X server (the test command runs one)";
@@ -79,10 +67,7 @@ TEST_P(InLanguage, NamesItsBoxesInTheLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InLanguage, ::testing::Combine(::testing::ValuesIn(kLanguages), ::testing::Values(1, 2)),
-                         [](const ::testing::TestParamInfo<std::tuple<LanguageCase, int>>& info) {
-                             return std::string(std::get<0>(info.param).language) + "_x" +
-                                    std::to_string(std::get<1>(info.param));
-                         });
+                         LanguageAtScaleName);
 
 }  // namespace
 }  // namespace tavrel::testing

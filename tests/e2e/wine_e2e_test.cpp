@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "e2e/erase_scenarios.h"
+#include "e2e/language_cases.h"
 
 namespace tavrel::testing {
 namespace {
@@ -84,19 +85,8 @@ TEST_F(WineAtDoubleScale, TheClientAreaIsTwiceTheSizeAndShowsEveryLineOfTheInstr
 }
 
 // The program in each language beside English, as the user's display
-// language chooses it; the titles are the catalogues' words, written here.
-struct WineLanguageCase {
-    const char* locale;
-    const char* progressTitle;
-    const char* noticeTitle;
-};
-constexpr WineLanguageCase kWineLanguages[] = {
-    {"fr_FR.UTF-8", "Effacement du Port 0", "Terminé"},
-    {"de_DE.UTF-8", "Port 0 wird gelöscht", "Fertig"},
-    {"es_ES.UTF-8", "Borrando el Port 0", "Fin"},
-};
-
-class WineInLanguage : public ::testing::TestWithParam<std::tuple<WineLanguageCase, int>> {
+// language chooses it.
+class WineInLanguage : public ::testing::TestWithParam<LanguageAtScale> {
 protected:
     void SetUp() override {
         if (Scale() != 1) {
@@ -142,11 +132,8 @@ TEST_P(WineInLanguage, ShowsEveryLineOfTheInstructionsAndNamesItsBoxesInTheLangu
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WineInLanguage,
-                         ::testing::Combine(::testing::ValuesIn(kWineLanguages), ::testing::Values(1, 2)),
-                         [](const ::testing::TestParamInfo<std::tuple<WineLanguageCase, int>>& info) {
-                             return std::string(std::get<0>(info.param).locale).substr(0, 2) + "_x" +
-                                    std::to_string(std::get<1>(info.param));
-                         });
+                         ::testing::Combine(::testing::ValuesIn(kLanguages), ::testing::Values(1, 2)),
+                         LanguageAtScaleName);
 
 // Wine does not refuse a second open of a COM port, so the program claims
 // each port itself: two copies never share one.
