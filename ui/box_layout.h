@@ -22,6 +22,11 @@ inline constexpr int kIconSize = 32;
 inline constexpr int kButtonWidth = 75;
 inline constexpr int kButtonHeight = 23;
 inline constexpr int kButtonSpacing = 6;
+// Longer lines of a message box wrap, as in a native box, rather than widen
+// it off the screen.
+inline constexpr int kLongestLine = 460;
+// The widest a message box gets: a sign, its gap and the longest line.
+inline constexpr int kWidestBox = kMargin + kIconSize + kGap + kLongestLine + kMargin;
 }  // namespace box
 
 enum class ProgressPart { Heading, Bar, StatusLine, Cancel };

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ui/box_layout.h"
+#include "ui/main_form.h"
+
 namespace tavrel {
 namespace {
 
@@ -49,10 +52,10 @@ double DesktopScale(const std::string& xResources, const char* gdkScale, const c
 }
 
 double FittedScale(double desktopScale, int workAreaWidth, int workAreaHeight) {
-    // At 96 dots per inch: a message box with the longest line a box takes is
-    // 528 pixels wide, the main window with its frame 236 pixels high.
-    constexpr double kWidestBox = 528, kMainWindowHeight = 236;
-    const double fits = std::min(workAreaWidth / kWidestBox, workAreaHeight / kMainWindowHeight);
+    // At 96 dots per inch: the widest message box, and the main window with
+    // its frame.
+    const double widest = box::kWidestBox, tallest = TForm1::Height;
+    const double fits = std::min(workAreaWidth / widest, workAreaHeight / tallest);
     return std::max(1.0, std::min(desktopScale, fits));
 }
 

@@ -15,8 +15,6 @@
 namespace tavrel {
 namespace {
 
-// Long lines wrap, as in a native box, rather than widen it off the screen.
-constexpr int kLongestLine = 460;
 // What FLTK keeps clear on either side of a label aligned inside its box;
 // not scaled.
 constexpr int kLabelInset = 3;
@@ -47,8 +45,8 @@ int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
     const bool yesNo = (flags & 0x0Fu) == MB_YESNO;
     fl_font(kFont, look.S(kFontSize));
     const std::string shown =
-        BreakLongWords(text, look.S(kLongestLine), [](const std::string& word) { return int(fl_width(word.c_str())); });
-    int textW = look.S(kLongestLine), textH = 0;
+        BreakLongWords(text, look.S(box::kLongestLine), [](const std::string& word) { return int(fl_width(word.c_str())); });
+    int textW = look.S(box::kLongestLine), textH = 0;
     fl_measure(shown.c_str(), textW, textH, 0);
     // A label drawn inside its box keeps 3 pixels clear on either side; the
     // box takes them on, or the last word of the longest line wraps.
