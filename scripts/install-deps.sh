@@ -8,7 +8,8 @@ case "${1:-}" in
   run)  wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils
                 g++-mingw-w64-x86-64 wine wine64
-                lintian desktop-file-utils appstream unzip nsis socat x11-apps netpbm file) ;;
+                lintian desktop-file-utils appstream unzip nsis socat x11-apps netpbm file
+                tesseract-ocr tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-spa) ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -13,15 +14,24 @@ namespace tavrel::testing {
 struct LanguageCase {
     const char* language;  // as LANGUAGE names it on Linux
     const char* locale;    // as Wine takes the user's display language from LANG
+    const char* ocrLanguage;  // as tesseract names it
     const char* progressTitle;
     const char* noticeTitle;
+    const char* com3Caption;
+    const char* com3MissingFirstLine;  // of the error box, when com3 names no device
 };
 
 inline constexpr LanguageCase kLanguages[] = {
-    {"fr", "fr_FR.UTF-8", "Effacement du Port 0", "Terminé"},
-    {"de", "de_DE.UTF-8", "Port 0 wird gelöscht", "Fertig"},
-    {"es", "es_ES.UTF-8", "Borrando el Port 0", "Fin"},
+    {"fr", "fr_FR.UTF-8", "fra", "Effacement du Port 0", "Terminé", "Effacer le Port 0 de la HP49 sur com3",
+     "Erreur : impossible d'ouvrir com3."},
+    {"de", "de_DE.UTF-8", "deu", "Port 0 wird gelöscht", "Fertig", "Port 0 des HP49 an com3 löschen",
+     "Fehler: com3 kann nicht geöffnet werden."},
+    {"es", "es_ES.UTF-8", "spa", "Borrando el Port 0", "Fin", "Borrar el Port 0 de la HP49 en com3",
+     "Error: No se puede abrir com3."},
 };
+
+// gtest names the case by its language rather than its bytes.
+inline void PrintTo(const LanguageCase& language, std::ostream* out) { *out << language.language; }
 
 // Each language at each scale, as "fr_x2".
 using LanguageAtScale = std::tuple<LanguageCase, int>;

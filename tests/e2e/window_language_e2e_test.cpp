@@ -2,6 +2,7 @@
 // with it, chosen through LANGUAGE as an owner's desktop would.
 #include "e2e/erase_scenarios.h"
 #include "e2e/language_cases.h"
+#include "e2e/screen_text.h"
 
 namespace tavrel::testing {
 namespace {
@@ -65,6 +66,36 @@ TEST_P(InLanguage, NamesItsBoxesInTheLanguage) {
     PressKey(*notice, "Return");
     EXPECT_TRUE(WaitForNoWindow(Case().noticeTitle, 5s));
 }
+
+// What the window and its error box say, read off the screen: at 192 dpi,
+// where the reading is sure of every letter.
+using ReadBackInLanguage = InLanguage;
+
+TEST_P(ReadBackInLanguage, CaptionsAndTheMissingPortErrorSpeakTheLanguage) {
+    const int button3Top = Scale() * 176, buttonInset = Scale() * 3;
+    const auto caption = TextOnScreen(
+        window_, {Scale() * 8 + buttonInset, button3Top + buttonInset, Scale() * 225 - 2 * buttonInset, Scale() * 25 - 2 * buttonInset},
+        Case().ocrLanguage);
+    ASSERT_FALSE(caption.empty()) << "nothing read on com3's button";
+    EXPECT_TRUE(ReadsAs(caption.front(), Case().com3Caption));
+
+    ClickButton(3);
+    const auto box = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(box) << "no error box for a port with no device";
+    std::this_thread::sleep_for(300ms);  // its first paint
+    const auto size = Geometry(*box);
+    // Right of the sign (12 + 32 px and half the gap), above the buttons.
+    const int textLeft = Scale() * (12 + 32 + 6), buttonsHeight = Scale() * (23 + 12 + 12);
+    const auto lines = TextOnScreen(
+        *box, {textLeft, 0, size.at("WIDTH") - textLeft, size.at("HEIGHT") - buttonsHeight}, Case().ocrLanguage);
+    ASSERT_FALSE(lines.empty()) << "nothing read in the error box";
+    EXPECT_TRUE(ReadsAs(lines.front(), Case().com3MissingFirstLine));
+    PressKey(*box, "Return");
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 5s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReadBackInLanguage, ::testing::Combine(::testing::ValuesIn(kLanguages), ::testing::Values(2)),
+                         LanguageAtScaleName);
 
 INSTANTIATE_TEST_SUITE_P(Languages, InLanguage, ::testing::Combine(::testing::ValuesIn(kLanguages), ::testing::Values(1, 2)),
                          LanguageAtScaleName);

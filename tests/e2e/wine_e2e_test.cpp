@@ -5,6 +5,7 @@
 // Wine does not enforce share mode 0, and a pseudo-terminal has no modem
 // lines: exclusive use and DTR/RTS are not, and cannot be, tested here.
 #include <cstdlib>
+#include <sstream>
 
 #include "e2e/erase_scenarios.h"
 #include "e2e/language_cases.h"
@@ -95,7 +96,8 @@ protected:
         }
         const std::string ports[3] = {kMissingDevice, com2_.Path(), kMissingDevice};
         const std::string locale = std::get<0>(GetParam()).locale;
-        program_ = WindowsProgram::Start(ports, {{"LANG", locale}, {"LC_ALL", locale}});
+        // com3 names a port the prefix does not have.
+        program_ = WindowsProgram::Start(ports, {{"LANG", locale}, {"LC_ALL", locale}, {"TAVREL_COM3", "COM8"}});
         const auto window = WaitForWindow("Tavrel", 60s);
         ASSERT_TRUE(window) << "the main window did not appear";
         window_ = *window;
@@ -130,6 +132,52 @@ TEST_P(WineInLanguage, ShowsEveryLineOfTheInstructionsAndNamesItsBoxesInTheLangu
     EXPECT_EQ(received, expected) << "the bytes are the same in every language";
     PressKey(*notice, "Return");
 }
+
+// The texts of a window's controls (class and text), asked of the windows
+// themselves by a program in the same prefix; line breaks come as "\n".
+std::vector<std::pair<std::string, std::string>> ControlTexts(const std::string& windowTitle) {
+    std::istringstream listing(Run("wine " + FromEnvironment("TAVREL_WINDOW_TEXTS") + " '" + windowTitle + "'"));
+    std::vector<std::pair<std::string, std::string>> controls;
+    for (std::string line; std::getline(listing, line);) {
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos) controls.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    return controls;
+}
+
+std::vector<std::string> TextsOf(const std::vector<std::pair<std::string, std::string>>& controls,
+                                 const std::string& controlClass) {
+    std::vector<std::string> texts;
+    for (const auto& [kind, text] : controls) {
+        if (kind == controlClass && !text.empty()) texts.push_back(text);
+    }
+    return texts;
+}
+
+using WineReadBackInLanguage = WineInLanguage;
+
+TEST_P(WineReadBackInLanguage, CaptionsAndTheMissingPortErrorSpeakTheLanguage) {
+    const LanguageCase& language = std::get<0>(GetParam());
+    const auto buttons = TextsOf(ControlTexts("Tavrel"), "Button");
+    ASSERT_EQ(buttons.size(), 3u) << "the main window's buttons";
+    EXPECT_EQ(buttons[2], language.com3Caption);
+
+    const auto at = Geometry(window_);
+    const int frame = (at.at("WIDTH") - WindowsProgram::kClientWidth) / 2;
+    const int captionBar = at.at("HEIGHT") - WindowsProgram::kClientHeight - frame;
+    ClickAt(window_, frame + kButtonX, captionBar + kButtonY[2]);
+    const auto box = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(box) << "no error box for a port that is not there";
+    const auto texts = TextsOf(ControlTexts("tavrel"), "Static");
+    ASSERT_FALSE(texts.empty()) << "the error box holds no text";
+    EXPECT_EQ(texts.front().substr(0, texts.front().find("\\n")), language.com3MissingFirstLine);
+    PressKey(*box, "Return");
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 5s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WineReadBackInLanguage,
+                         ::testing::Combine(::testing::ValuesIn(kLanguages), ::testing::Values(1)),
+                         LanguageAtScaleName);
 
 INSTANTIATE_TEST_SUITE_P(Languages, WineInLanguage,
                          ::testing::Combine(::testing::ValuesIn(kLanguages), ::testing::Values(1, 2)),
