@@ -17,7 +17,9 @@ struct PortPlaces {
 struct SerialPortInfo {
     std::string device;       // what to open: "/dev/ttyUSB0", "COM1"
     std::string stableName;   // a name that survives replugging, where one exists: "/dev/serial/by-id/usb-FTDI_..."
-    std::string description;  // "FTDI FT232R USB UART", "on-board serial port", "Communications Port"
+    // "FTDI FT232R USB UART", "on-board serial port", "Communications Port": the
+    // device's or the system's own words as they come, ours in the owner's language.
+    std::string description;
 };
 
 // The serial ports present, in the order com1, com2, ... take them on POSIX:

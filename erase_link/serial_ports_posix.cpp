@@ -9,6 +9,7 @@
 
 #include "erase_link/serial_ports.h"
 #include "erase_link/serial_ports_platform.h"
+#include "ui/translate.h"
 
 namespace tavrel {
 namespace {
@@ -73,7 +74,8 @@ bool IsRealTty(const fs::path& ttyDir) {
 }
 
 // The USB device's own strings, found by walking up from the tty's device to
-// the first directory that has a USB vendor id.
+// the first directory that has a USB vendor id. They are the maker's words
+// and stay as the device gives them; only our stand-in is translated.
 std::string UsbDescription(const fs::path& ttyDir, const fs::path& sysfsRoot) {
     std::error_code error;
     fs::path at = fs::canonical(ttyDir / "device", error);
@@ -86,22 +88,28 @@ std::string UsbDescription(const fs::path& ttyDir, const fs::path& sysfsRoot) {
         if (!words.empty()) return words;
         break;
     }
-    return "USB serial adapter";
+    // TRANSLATORS: how a port is described after its device in the lists of ports, "/dev/ttyUSB0: USB serial adapter".
+    return Translate("USB serial adapter");
 }
 
+// The driver's name says what kind of UART it is, where sysfs tells it.
 std::string OtherDescription(const fs::path& ttyDir) {
     std::error_code error;
     const fs::path driver = fs::canonical(ttyDir / "device" / "driver", error);
-    return error ? "serial port" : "serial port (" + driver.filename().string() + ")";
+    // TRANSLATORS: a port the system tells nothing more of, "/dev/ttyAMA0: serial port".
+    if (error) return Translate("serial port");
+    // TRANSLATORS: %s is the name of the port's driver in the system, "serial port (uart-pl011)".
+    return FillIn(Translate("serial port (%s)"), {driver.filename().string()});
 }
 
 std::string Describe(const std::string& name, const fs::path& ttyDir, const PortPlaces& places) {
     switch (KindOf(name)) {
-        case PortKind::OnBoard: return "on-board serial port";
+        // TRANSLATORS: a serial port built into the computer, "/dev/ttyS0: on-board serial port".
+        case PortKind::OnBoard: return Translate("on-board serial port");
         case PortKind::Usb: return UsbDescription(ttyDir, places.sysfs);
         case PortKind::Other: return OtherDescription(ttyDir);
     }
-    return "serial port";
+    return Translate("serial port");
 }
 
 // The /dev/serial/by-id link that leads to the node, which keeps its name

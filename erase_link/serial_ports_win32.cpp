@@ -13,6 +13,7 @@
 
 #include "erase_link/serial_ports.h"
 #include "erase_link/serial_ports_platform.h"
+#include "ui/translate.h"
 
 namespace tavrel {
 namespace {
@@ -136,7 +137,8 @@ std::vector<SerialPortInfo> FindSerialPorts(const PortPlaces&) {
     std::vector<SerialPortInfo> ports;
     for (const std::string& name : names) {
         const auto found = friendly.find(Upper(name));
-        ports.push_back({name, {}, found != friendly.end() ? found->second : "serial port"});
+        // Windows gives its friendly names in the owner's language already.
+        ports.push_back({name, {}, found != friendly.end() ? found->second : Translate("serial port")});
     }
     return ports;
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 #include "erase_link/serial_ports.h"
 #include "support/sysfs_tree.h"
 #include "support/test_ports.h"
+#include "ui/translate.h"
 
 namespace tavrel {
 namespace {
@@ -138,6 +140,31 @@ TEST_F(SerialPortsTest, AnAdapterPluggedInLaterIsFoundAtTheNextLookUp) {
     tree.AddUsb("ttyUSB0", 1, "FTDI", "FT232R USB UART");
     EXPECT_EQ(ChoosePort("com1", tree.Places()).device, tree.Node("ttyUSB0"));
 }
+
+#ifdef TAVREL_BUILD_LOCALEDIR
+// Our own words for a port are in the owner's language; the maker's words an
+// adapter gives stay as they are. CTest runs each case in a process of its
+// own; the language goes back to English for a run of the whole program.
+TEST_F(SerialPortsTest, OurDescriptionsComeInTheChosenLanguage) {
+    SysfsTree tree;
+    tree.AddOnBoard("ttyS0", "4");
+    tree.AddUsb("ttyUSB0", 1, "", "");
+    tree.AddUsb("ttyUSB1", 2, "FTDI", "FT232R USB UART");
+    tree.AddOther("ttyAMA0", "uart-pl011");
+    setenv("TAVREL_LOCALEDIR", TAVREL_BUILD_LOCALEDIR, 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LANGUAGE", "de", 1);
+    ChooseLanguage();
+    const std::vector<SerialPortInfo> ports = FindSerialPorts(tree.Places());
+    setenv("LC_ALL", "C", 1);
+    ChooseLanguage();
+
+    const char* const expected[] = {"eingebaute serielle Schnittstelle", "USB-Seriell-Adapter", "FTDI FT232R USB UART",
+                                    "serielle Schnittstelle (uart-pl011)"};
+    ASSERT_EQ(ports.size(), std::size(expected));
+    for (std::size_t i = 0; i < ports.size(); ++i) EXPECT_EQ(ports[i].description, expected[i]) << ports[i].device;
+}
+#endif
 
 }  // namespace
 }  // namespace tavrel
