@@ -1,6 +1,6 @@
 #include "erase_link/port_error.h"
 
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 namespace {

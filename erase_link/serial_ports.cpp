@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "erase_link/serial_ports_platform.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "erase_link/serial_ports.h"
 #include "erase_link/serial_ports_platform.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 namespace {

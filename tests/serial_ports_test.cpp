@@ -8,7 +8,7 @@
 #include "erase_link/serial_ports.h"
 #include "support/sysfs_tree.h"
 #include "support/test_ports.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 namespace {

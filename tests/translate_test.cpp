@@ -11,7 +11,7 @@
 
 #include "erase_link/wipe_user_bank.h"
 #include "ui/notice_text.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 namespace {

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "ui/error_text.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 

@@ -2,7 +2,7 @@
 
 #include "erase_link/serial_ports.h"
 #include "tavrel/version.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 namespace {

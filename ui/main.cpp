@@ -14,7 +14,7 @@
 #include "ui/port_listing.h"
 #include "ui/stdio_stream.h"
 #include "ui/terminal_erase.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "erase_link/exception.h"
 #include "erase_link/serial_ports.h"
 #include "ui/application.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 #include "ui/wipe_run.h"
 
 namespace tavrel {

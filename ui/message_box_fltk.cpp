@@ -10,7 +10,7 @@
 #include "ui/box_layout.h"
 #include "ui/box_window_fltk.h"
 #include "ui/sign_icon_fltk.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 namespace {

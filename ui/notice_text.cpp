@@ -1,7 +1,7 @@
 #include "ui/notice_text.h"
 
 #include "erase_link/wipe_user_bank.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 

@@ -1,6 +1,6 @@
 #include "ui/port_menu.h"
 
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 

@@ -8,7 +8,7 @@
 
 #include "ui/box_layout.h"
 #include "ui/box_window_fltk.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 namespace {

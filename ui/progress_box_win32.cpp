@@ -7,7 +7,7 @@
 #include "ui/desktop_scale.h"
 #include "ui/dialog_font_win32.h"
 #include "ui/placement_win32.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 namespace {

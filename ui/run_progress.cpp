@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 namespace {

@@ -16,7 +16,7 @@
 #include "ui/interrupt_watch.h"
 #include "ui/notice_text.h"
 #include "ui/run_progress.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 namespace {

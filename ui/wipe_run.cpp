@@ -10,7 +10,7 @@
 #include "erase_link/stop_signal.h"
 #include "ui/notice_text.h"
 #include "ui/run_progress.h"
-#include "ui/translate.h"
+#include "language/translate.h"
 
 namespace tavrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/translate.h"
+#include "language/translate.h"
 
 #include <libintl.h>
 

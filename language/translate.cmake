@@ -1,5 +1,6 @@
-# The lookup every owner-facing text goes through. Included from the top
-# before erase_link, whose error boxes use it too; it needs nothing else.
+# The lookup every owner-facing text goes through. It stands beneath both
+# ui and erase_link (whose error explanations are translated too) and needs
+# nothing of either, so the program's dependencies still only go down.
 include(GNUInstallDirs)
 add_library(translate STATIC ${CMAKE_CURRENT_LIST_DIR}/translate.cpp)
 target_include_directories(translate PUBLIC ${PROJECT_SOURCE_DIR})
