@@ -87,16 +87,27 @@ struct ScreenArea {
     int left, top, width, height;
 };
 
-// The memo's text area, within its frame, at the given scale. The client
-// area (clientWidth x clientHeight at 100 %) sits centred across the X window
-// and at its bottom, inside whatever frame the build draws.
-inline ScreenArea MemoTextArea(const std::string& window, double scale, int clientWidth, int clientHeight) {
+// A rectangle of the client area (clientWidth x clientHeight at 100 %), on
+// the screen at the given scale. The client area sits centred across the X
+// window and at its bottom, inside whatever frame the build draws.
+inline ScreenArea ClientRectangle(const std::string& window, double scale, int clientWidth, int clientHeight,
+                                  ScreenArea within) {
     const auto at = Geometry(window);
     const auto s = [scale](int length) { return static_cast<int>(length * scale + 0.5); };
     const int frame = (at.at("WIDTH") - s(clientWidth)) / 2;
     const int clientX = at.at("X") + frame, clientY = at.at("Y") + at.at("HEIGHT") - s(clientHeight) - frame;
-    const int inset = s(3);
-    return {clientX + s(8) + inset, clientY + s(8) + inset, s(225) - 2 * inset, s(97) - 2 * inset};
+    return {clientX + s(within.left), clientY + s(within.top), s(within.width), s(within.height)};
+}
+
+// An area less a margin all round.
+inline ScreenArea Inside(ScreenArea area, int margin) {
+    return {area.left + margin, area.top + margin, area.width - 2 * margin, area.height - 2 * margin};
+}
+
+// The memo's text area, within its frame.
+inline ScreenArea MemoTextArea(const std::string& window, double scale, int clientWidth, int clientHeight) {
+    return Inside(ClientRectangle(window, scale, clientWidth, clientHeight, {8, 8, 225, 97}),
+                  static_cast<int>(3 * scale + 0.5));
 }
 
 // The lines of text inside the memo.
@@ -112,6 +123,37 @@ inline int MemoLines(const std::string& window, double scale, int clientWidth, i
 inline int MemoLineStarts(const std::string& window, double scale, int clientWidth, int clientHeight) {
     const ScreenArea area = MemoTextArea(window, scale, clientWidth, clientHeight);
     return TextLinesIn(area.left, area.top, static_cast<int>(12 * scale + 0.5), area.height);
+}
+
+// How far the caption of button `number` (1 to 3) keeps from the nearer of
+// the button's sides, in pixels inside its frame: dark columns at the edges
+// (0) mean a caption too wide for its button. -1 when no caption shows.
+inline int CaptionClearance(const std::string& window, double scale, int clientWidth, int clientHeight, int number) {
+    const ScreenArea button = Inside(
+        ClientRectangle(window, scale, clientWidth, clientHeight, {8, 112 + 32 * (number - 1), 225, 25}),
+        static_cast<int>(5 * scale + 0.5));  // past the frame and the dotted focus rectangle
+    const auto pixels = ScreenPixels(button.left, button.top, button.width, button.height);
+    int first = -1, last = -1;
+    for (int col = 0; col < button.width; ++col) {
+        for (int row = 0; row < button.height; ++row) {
+            const unsigned long p = pixels[static_cast<std::size_t>(row * button.width + col)];
+            if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) {
+                if (first < 0) first = col;
+                last = col;
+                break;
+            }
+        }
+    }
+    return first < 0 ? -1 : std::min(first, button.width - 1 - last);
+}
+
+// Every button's caption shows whole, clear of the button's sides.
+inline void ExpectCaptionsInsideTheirButtons(const std::string& window, double scale, int clientWidth,
+                                             int clientHeight) {
+    for (int number = 1; number <= 3; ++number) {
+        EXPECT_GE(CaptionClearance(window, scale, clientWidth, clientHeight, number), static_cast<int>(2 * scale))
+            << "the caption of com" << number << "'s button runs to its sides or does not show";
+    }
 }
 
 // The memo's lines once the window has painted them: a window just mapped
@@ -177,6 +219,7 @@ TYPED_TEST_P(EraseEndToEnd, OpensCentredAtItsDesignedSize) {
     EXPECT_NEAR(geometry.at("Y"), (screenH - TypeParam::kWindowHeight) / 2, 1);
     EXPECT_EQ(PaintedMemoLines(this->window_, 1.0, TypeParam::kClientWidth, TypeParam::kClientHeight), 7)
         << "every line of the instructions shows whole";
+    ExpectCaptionsInsideTheirButtons(this->window_, 1.0, TypeParam::kClientWidth, TypeParam::kClientHeight);
 }
 
 TYPED_TEST_P(EraseEndToEnd, Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThePort) {

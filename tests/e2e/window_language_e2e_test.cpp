@@ -52,6 +52,7 @@ TEST_P(InLanguage, ShowsEveryLineOfTheInstructionsWholeInTheWindowOfToday) {
     EXPECT_EQ(geometry.at("HEIGHT"), Scale() * kClientHeight);
     EXPECT_EQ(PaintedMemoLines(window_, Scale(), kClientWidth, kClientHeight), 7)
         << "a line wrapped, so the last one is hidden";
+    ExpectCaptionsInsideTheirButtons(window_, Scale(), kClientWidth, kClientHeight);
 }
 
 TEST_P(InLanguage, NamesItsBoxesInTheLanguage) {

@@ -83,6 +83,7 @@ TEST_F(WineAtDoubleScale, TheClientAreaIsTwiceTheSizeAndShowsEveryLineOfTheInstr
     EXPECT_GE(geometry.at("WIDTH"), 2 * WindowsProgram::kClientWidth);
     EXPECT_GE(geometry.at("HEIGHT"), 2 * WindowsProgram::kClientHeight);
     EXPECT_EQ(PaintedMemoLines(window_, 2.0, WindowsProgram::kClientWidth, WindowsProgram::kClientHeight), 7);
+    ExpectCaptionsInsideTheirButtons(window_, 2.0, WindowsProgram::kClientWidth, WindowsProgram::kClientHeight);
 }
 
 // The program in each language beside English, as the user's display
@@ -119,6 +120,7 @@ TEST_P(WineInLanguage, ShowsEveryLineOfTheInstructionsAndNamesItsBoxesInTheLangu
         lines = MemoLineStarts(window_, Scale(), WindowsProgram::kClientWidth, WindowsProgram::kClientHeight);
     }
     EXPECT_EQ(lines, 7);
+    ExpectCaptionsInsideTheirButtons(window_, Scale(), WindowsProgram::kClientWidth, WindowsProgram::kClientHeight);
     const auto at = Geometry(window_);
     const int frame = (at.at("WIDTH") - Scale() * WindowsProgram::kClientWidth) / 2;
     const int captionBar = at.at("HEIGHT") - Scale() * WindowsProgram::kClientHeight - frame;
