@@ -31,7 +31,10 @@ PortChoice ChoosePort(const std::string& port, const PortPlaces& places) {
     return {SystemDeviceFor(number, places), false};
 }
 
-std::string DescribeSerialPort(const SerialPortInfo& port) { return port.device + ": " + port.description; }
+std::string DescribeSerialPort(const SerialPortInfo& port) {
+    // TRANSLATORS: a device and what it is, "/dev/ttyS0: on-board serial port".
+    return FillIn(Translate("%1$s: %2$s"), {port.device, port.description});
+}
 
 std::string DescribePort(const std::string& port, const PortPlaces& places) {
     const PortChoice choice = ChoosePort(port, places);

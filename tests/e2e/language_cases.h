@@ -1,7 +1,8 @@
 #pragma once
 // The languages beside English, as both builds' end-to-end tests choose them,
 // with what each catalogue calls the boxes: written here from the
-// translations, not read from the program.
+// translations, not read from the program. French keeps a non-breaking space
+// (U+00A0) before its colons.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ struct LanguageCase {
 
 inline constexpr LanguageCase kLanguages[] = {
     {"fr", "fr_FR.UTF-8", "fra", "Effacement du Port 0", "Terminé", "Effacer le Port 0 de la HP49 sur com3",
-     "Erreur : impossible d'ouvrir com3.", "port série"},
+     "Erreur\u00a0: impossible d'ouvrir com3.", "port série"},
     {"de", "de_DE.UTF-8", "deu", "Port 0 wird gelöscht", "Fertig", "Port 0 des HP49 an com3 löschen",
      "Fehler: com3 kann nicht geöffnet werden.", "serielle Schnittstelle"},
     {"es", "es_ES.UTF-8", "spa", "Borrando el Port 0", "Fin", "Borrar el Port 0 de la HP49 en com3",

@@ -78,8 +78,11 @@ inline std::size_t EditDistance(const std::u32string& a, const std::u32string& b
 // take one glyph for a look-alike ("O" for "0", "s" for "3"), so one letter
 // may differ; an untranslated line, or accents shown as two wrong glyphs
 // each, differ by more.
+// Every kind of space reads as a plain one.
 inline ::testing::AssertionResult ReadsAs(const std::string& read, const std::string& expected) {
-    const std::size_t distance = EditDistance(CodePoints(read), CodePoints(expected));
+    std::u32string wanted = CodePoints(expected);
+    std::replace(wanted.begin(), wanted.end(), U'\u00a0', U' ');
+    const std::size_t distance = EditDistance(CodePoints(read), wanted);
     if (distance <= 1) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "read \"" << read << "\", expected \"" << expected << "\" (" << distance
                                          << " letters differ)";
