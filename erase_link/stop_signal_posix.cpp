@@ -10,6 +10,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "language/translate.h"
+
 namespace tavrel {
 namespace {
 
@@ -47,7 +49,8 @@ struct StopSignal::State {
 
     State() {
         if (pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-            throw std::system_error(errno, std::generic_category(), "Error: Can not prepare the run");
+            // TRANSLATORS: the system would not give the run what it needs to be stopped.
+            throw std::system_error(errno, std::generic_category(), Translate("Error: Can not prepare the run"));
         }
     }
     ~State() {

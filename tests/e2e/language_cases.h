@@ -20,16 +20,16 @@ struct LanguageCase {
     const char* noticeTitle;
     const char* com3Caption;
     const char* com3MissingFirstLine;  // of the error box, when com3 names no device
-    const char* serialPort;            // how a port list describes a port the system says nothing of
+    const char* com1Listed;            // COM1 in a port list, when the system says nothing more of it
 };
 
 inline constexpr LanguageCase kLanguages[] = {
     {"fr", "fr_FR.UTF-8", "fra", "Effacement du Port 0", "Terminé", "Effacer le Port 0 de la HP49 sur com3",
-     "Erreur\u00a0: impossible d'ouvrir com3.", "port série"},
+     "Erreur\u00a0: impossible d'ouvrir com3.", "COM1\u00a0: port série"},
     {"de", "de_DE.UTF-8", "deu", "Port 0 wird gelöscht", "Fertig", "Port 0 des HP49 an com3 löschen",
-     "Fehler: com3 kann nicht geöffnet werden.", "serielle Schnittstelle"},
+     "Fehler: com3 kann nicht geöffnet werden.", "COM1: serielle Schnittstelle"},
     {"es", "es_ES.UTF-8", "spa", "Borrando el Port 0", "Fin", "Borrar el Port 0 de la HP49 en com3",
-     "Error: No se puede abrir com3.", "puerto serie"},
+     "Error: No se puede abrir com3.", "COM1: puerto serie"},
 };
 
 // gtest names the case by its language rather than its bytes.

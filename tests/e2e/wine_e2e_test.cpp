@@ -174,7 +174,7 @@ TEST_P(WineReadBackInLanguage, CaptionsAndTheMissingPortErrorSpeakTheLanguage) {
     ASSERT_FALSE(texts.empty()) << "the error box holds no text";
     EXPECT_EQ(texts.front().substr(0, texts.front().find("\\n")), language.com3MissingFirstLine);
     // Wine's ports have no friendly names: the list gives ours.
-    EXPECT_NE(texts.front().find(std::string("\\n    COM1: ") + language.serialPort + "\\n"), std::string::npos)
+    EXPECT_NE(texts.front().find(std::string("\\n    ") + language.com1Listed + "\\n"), std::string::npos)
         << texts.front();
     PressKey(*box, "Return");
     EXPECT_TRUE(WaitForNoWindow("tavrel", 5s));
