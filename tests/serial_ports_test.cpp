@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "erase_link/serial_ports.h"
+#include "support/built_language.h"
 #include "support/sysfs_tree.h"
 #include "support/test_ports.h"
-#include "language/translate.h"
 
 namespace tavrel {
 namespace {
@@ -151,13 +151,9 @@ TEST_F(SerialPortsTest, OurDescriptionsComeInTheChosenLanguage) {
     tree.AddUsb("ttyUSB0", 1, "", "");
     tree.AddUsb("ttyUSB1", 2, "FTDI", "FT232R USB UART");
     tree.AddOther("ttyAMA0", "uart-pl011");
-    setenv("TAVREL_LOCALEDIR", TAVREL_BUILD_LOCALEDIR, 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    setenv("LANGUAGE", "de", 1);
-    ChooseLanguage();
+    testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, "de");
     const std::vector<SerialPortInfo> ports = FindSerialPorts(tree.Places());
-    setenv("LC_ALL", "C", 1);
-    ChooseLanguage();
+    testing::ChooseEnglishAgain();
 
     const char* const expected[] = {"eingebaute serielle Schnittstelle", "USB-Seriell-Adapter", "FTDI FT232R USB UART",
                                     "serielle Schnittstelle (uart-pl011)"};

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "erase_link/wipe_user_bank.h"
-#include "ui/notice_text.h"
 #include "language/translate.h"
+#include "support/built_language.h"
+#include "ui/notice_text.h"
 
 namespace tavrel {
 namespace {
@@ -55,10 +56,7 @@ TEST(TranslateTest, GivesTheEnglishUnchangedWhenNoCatalogueAnswers) {
 // Each case runs in a process of its own (CTest), so choosing a language here
 // leaves the other cases in English.
 TEST(TranslateTest, ReadsTheChosenLanguageAndLeavesNumbersAlone) {
-    setenv("TAVREL_LOCALEDIR", TAVREL_BUILD_LOCALEDIR, 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    setenv("LANGUAGE", "de", 1);
-    ChooseLanguage();
+    testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, "de");
     EXPECT_EQ(Translate("Cancel"), "Abbrechen");
     EXPECT_EQ(NoticeForOwner(std::string(wipe::kNoticeCaption)), "Fertig");
     EXPECT_EQ(TranslatePlural("Sending the erase sequence... %s second left",

@@ -83,10 +83,6 @@ inline int TextLinesIn(int x, int y, int w, int h) {
     return static_cast<int>(std::count_if(runs.begin(), runs.end(), [tallest](int run) { return run * 5 >= tallest * 2; }));
 }
 
-struct ScreenArea {
-    int left, top, width, height;
-};
-
 // A rectangle of the client area (clientWidth x clientHeight at 100 %), on
 // the screen at the given scale. The client area sits centred across the X
 // window and at its bottom, inside whatever frame the build draws.
@@ -125,13 +121,17 @@ inline int MemoLineStarts(const std::string& window, double scale, int clientWid
     return TextLinesIn(area.left, area.top, static_cast<int>(12 * scale + 0.5), area.height);
 }
 
+// Button `number` (1 to 3), frame included, from the form's layout.
+inline ScreenArea ButtonArea(const std::string& window, double scale, int clientWidth, int clientHeight, int number) {
+    return ClientRectangle(window, scale, clientWidth, clientHeight, {8, 112 + 32 * (number - 1), 225, 25});
+}
+
 // How far the caption of button `number` (1 to 3) keeps from the nearer of
 // the button's sides, in pixels inside its frame: dark columns at the edges
 // (0) mean a caption too wide for its button. -1 when no caption shows.
 inline int CaptionClearance(const std::string& window, double scale, int clientWidth, int clientHeight, int number) {
-    const ScreenArea button = Inside(
-        ClientRectangle(window, scale, clientWidth, clientHeight, {8, 112 + 32 * (number - 1), 225, 25}),
-        static_cast<int>(5 * scale + 0.5));  // past the frame and the dotted focus rectangle
+    const ScreenArea button = Inside(ButtonArea(window, scale, clientWidth, clientHeight, number),
+                                     static_cast<int>(5 * scale + 0.5));  // past the frame and the dotted focus rectangle
     const auto pixels = ScreenPixels(button.left, button.top, button.width, button.height);
     int first = -1, last = -1;
     for (int col = 0; col < button.width; ++col) {

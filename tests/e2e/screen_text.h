@@ -19,19 +19,16 @@
 
 namespace tavrel::testing {
 
-struct Area {
-    int x, y, width, height;
-};
-
-// The lines of text in an area of a window, top to bottom, empty ones left
-// out. `ocrLanguage` is tesseract's name for the language ("fra").
-inline std::vector<std::string> TextOnScreen(const std::string& window, Area area, const std::string& ocrLanguage) {
+// The lines of text in a rectangle of the screen, top to bottom, empty ones
+// left out. `ocrLanguage` is tesseract's name for the language ("fra").
+inline std::vector<std::string> TextOnScreen(ScreenArea area, const std::string& ocrLanguage) {
     char picture[] = "/tmp/tavrel-screen-XXXXXX";
     const int file = mkstemp(picture);
     if (file < 0) throw std::runtime_error("cannot make a file for the screenshot");
     close(file);
-    Run("xwd -silent -id " + window + " | xwdtopnm 2>/dev/null | pnmcut " + std::to_string(area.x) + " " + std::to_string(area.y) +
-        " " + std::to_string(area.width) + " " + std::to_string(area.height) + " | ppmtopgm > " + picture);
+    Run("xwd -silent -root | xwdtopnm 2>/dev/null | pnmcut " + std::to_string(area.left) + " " +
+        std::to_string(area.top) + " " + std::to_string(area.width) + " " + std::to_string(area.height) +
+        " | ppmtopgm > " + picture);
     // A block of text, laid out as it is on screen.
     std::istringstream read(Run(std::string("tesseract ") + picture + " stdout -l " + ocrLanguage + " --psm 6"));
     unlink(picture);
@@ -77,8 +74,7 @@ inline std::size_t EditDistance(const std::u32string& a, const std::u32string& b
 // Whether a line read off the screen is the expected text. tesseract may
 // take one glyph for a look-alike ("O" for "0", "s" for "3"), so one letter
 // may differ; an untranslated line, or accents shown as two wrong glyphs
-// each, differ by more.
-// Every kind of space reads as a plain one.
+// each, differ by more. Every kind of space reads as a plain one.
 inline ::testing::AssertionResult ReadsAs(const std::string& read, const std::string& expected) {
     std::u32string wanted = CodePoints(expected);
     std::replace(wanted.begin(), wanted.end(), U'\u00a0', U' ');

@@ -73,10 +73,8 @@ TEST_P(InLanguage, NamesItsBoxesInTheLanguage) {
 using ReadBackInLanguage = InLanguage;
 
 TEST_P(ReadBackInLanguage, CaptionsAndTheMissingPortErrorSpeakTheLanguage) {
-    const int button3Top = Scale() * 176, buttonInset = Scale() * 3;
     const auto caption = TextOnScreen(
-        window_, {Scale() * 8 + buttonInset, button3Top + buttonInset, Scale() * 225 - 2 * buttonInset, Scale() * 25 - 2 * buttonInset},
-        Case().ocrLanguage);
+        Inside(ButtonArea(window_, Scale(), kClientWidth, kClientHeight, 3), Scale() * 3), Case().ocrLanguage);
     ASSERT_FALSE(caption.empty()) << "nothing read on com3's button";
     EXPECT_TRUE(ReadsAs(caption.front(), Case().com3Caption));
 
@@ -84,11 +82,12 @@ TEST_P(ReadBackInLanguage, CaptionsAndTheMissingPortErrorSpeakTheLanguage) {
     const auto box = WaitForWindow("tavrel", 10s);
     ASSERT_TRUE(box) << "no error box for a port with no device";
     std::this_thread::sleep_for(300ms);  // its first paint
-    const auto size = Geometry(*box);
+    const auto at = Geometry(*box);
     // Right of the sign (12 + 32 px and half the gap), above the buttons.
     const int textLeft = Scale() * (12 + 32 + 6), buttonsHeight = Scale() * (23 + 12 + 12);
     const auto lines = TextOnScreen(
-        *box, {textLeft, 0, size.at("WIDTH") - textLeft, size.at("HEIGHT") - buttonsHeight}, Case().ocrLanguage);
+        {at.at("X") + textLeft, at.at("Y"), at.at("WIDTH") - textLeft, at.at("HEIGHT") - buttonsHeight},
+        Case().ocrLanguage);
     ASSERT_FALSE(lines.empty()) << "nothing read in the error box";
     EXPECT_TRUE(ReadsAs(lines.front(), Case().com3MissingFirstLine));
     PressKey(*box, "Return");

@@ -108,6 +108,14 @@ protected:
     }
     int Scale() const { return std::get<1>(GetParam()); }
 
+    // Wine's frame at this scale lies around the client area.
+    void ClickButton(int number) {
+        const auto at = Geometry(window_);
+        const int frame = (at.at("WIDTH") - Scale() * WindowsProgram::kClientWidth) / 2;
+        const int captionBar = at.at("HEIGHT") - Scale() * WindowsProgram::kClientHeight - frame;
+        ClickAt(window_, frame + Scale() * kButtonX, captionBar + Scale() * kButtonY[number - 1]);
+    }
+
     PseudoTerminal com2_;
     std::unique_ptr<ChildProcess> program_;
     std::string window_;
@@ -121,10 +129,7 @@ TEST_P(WineInLanguage, ShowsEveryLineOfTheInstructionsAndNamesItsBoxesInTheLangu
     }
     EXPECT_EQ(lines, 7);
     ExpectCaptionsInsideTheirButtons(window_, Scale(), WindowsProgram::kClientWidth, WindowsProgram::kClientHeight);
-    const auto at = Geometry(window_);
-    const int frame = (at.at("WIDTH") - Scale() * WindowsProgram::kClientWidth) / 2;
-    const int captionBar = at.at("HEIGHT") - Scale() * WindowsProgram::kClientHeight - frame;
-    ClickAt(window_, frame + Scale() * kButtonX, captionBar + Scale() * kButtonY[1]);
+    ClickButton(2);
     EXPECT_TRUE(WaitForWindow(std::get<0>(GetParam()).progressTitle, 10s));
     const auto notice = WaitForWindow(std::get<0>(GetParam()).noticeTitle, 15s);
     ASSERT_TRUE(notice) << "no notice titled " << std::get<0>(GetParam()).noticeTitle;
@@ -164,10 +169,7 @@ TEST_P(WineReadBackInLanguage, CaptionsAndTheMissingPortErrorSpeakTheLanguage) {
     ASSERT_EQ(buttons.size(), 3u) << "the main window's buttons";
     EXPECT_EQ(buttons[2], language.com3Caption);
 
-    const auto at = Geometry(window_);
-    const int frame = (at.at("WIDTH") - WindowsProgram::kClientWidth) / 2;
-    const int captionBar = at.at("HEIGHT") - WindowsProgram::kClientHeight - frame;
-    ClickAt(window_, frame + kButtonX, captionBar + kButtonY[2]);
+    ClickButton(3);
     const auto box = WaitForWindow("tavrel", 10s);
     ASSERT_TRUE(box) << "no error box for a port that is not there";
     const auto texts = TextsOf(ControlTexts("tavrel"), "Static");

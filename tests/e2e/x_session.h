@@ -96,6 +96,11 @@ inline void PressKey(const std::string& window, const std::string& key) {
     Run("xdotool windowfocus --sync " + window + " key " + key);
 }
 
+// A rectangle of the screen, in pixels.
+struct ScreenArea {
+    int left, top, width, height;
+};
+
 // The pixels on screen in a rectangle, as the X server shows them now:
 // whatever window is on top there, painted or not.
 inline std::vector<unsigned long> ScreenPixels(int x, int y, int w, int h) {
