@@ -11,8 +11,10 @@
 
 #include "erase_link/wipe_user_bank.h"
 #include "language/translate.h"
-#include "support/built_language.h"
 #include "ui/notice_text.h"
+#ifdef TAVREL_BUILD_LOCALEDIR  // the Linux build, with catalogues of its own
+#include "support/built_language.h"
+#endif
 
 namespace tavrel {
 namespace {
