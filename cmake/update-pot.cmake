@@ -7,15 +7,16 @@ set(pot ${SOURCE_DIR}/po/tavrel.pot)
 set(code_pot ${WORK_DIR}/code.pot)
 set(data_pot ${WORK_DIR}/data.pot)
 execute_process(COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword= --keyword=Translate --keyword=ForTranslation
-                        --keyword=TranslatePlural:1,2 --add-comments=TRANSLATORS: --package-name=tavrel --package-version=${VERSION}
+                        --keyword=TranslatePlural:1,2
+                        --keyword=kNoticeCaption --keyword=kNoticeText --add-comments=TRANSLATORS: --package-name=tavrel --package-version=${VERSION}
                         --msgid-bugs-address=https://github.com/tavrel/tavrel/issues --sort-by-file
                         -o ${code_pot} ${SOURCES}
                 WORKING_DIRECTORY ${SOURCE_DIR} COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${XGETTEXT} --from-code=UTF-8 --its=/usr/share/gettext/its/metainfo.its
-                        -o ${data_pot} ui/resources/io.github.tavrel.Tavrel.metainfo.xml.in
+                        -o ${data_pot} resources/io.github.tavrel.Tavrel.metainfo.xml.in
                 WORKING_DIRECTORY ${SOURCE_DIR} COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${XGETTEXT} --join-existing --language=Desktop -o ${data_pot}
-                        ui/resources/io.github.tavrel.Tavrel.desktop
+                        resources/io.github.tavrel.Tavrel.desktop
                 WORKING_DIRECTORY ${SOURCE_DIR} COMMAND_ERROR_IS_FATAL ANY)
 # The header is the sources' one, with the package's name and version.
 execute_process(COMMAND ${MSGCAT} --use-first -o ${pot} ${code_pot} ${data_pot} COMMAND_ERROR_IS_FATAL ANY)

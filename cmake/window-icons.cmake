@@ -3,7 +3,7 @@
 # Run at build time, after icon_pixels has decoded each PNG:
 #   cmake -D OUTPUT=window_icons.h -D PIXELS=<dir> -D SIZES="16;32" -P window-icons.cmake
 # PIXELS holds <size>.rgba for each size.
-set(text "// Generated from ui/resources/icons by cmake/window-icons.cmake: do not edit.\n")
+set(text "// Generated from resources/icons by cmake/window-icons.cmake: do not edit.\n")
 string(APPEND text "#pragma once\n\n#include <cstddef>\n\nnamespace tavrel::window_icons {\n\n")
 set(table "")
 foreach(size IN LISTS SIZES)

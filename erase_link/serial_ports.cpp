@@ -2,21 +2,40 @@
 #include "erase_link/serial_ports.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "erase_link/serial_ports_platform.h"
-#include "language/translate.h"
 
 namespace tavrel {
 namespace {
 
-// 1 to 3 for "com1" to "com3", the three the window offers; 0 otherwise.
+// TAVREL_COMN when it is set and not empty, else what `systemDevice` gives
+// for N; only then does it look at the ports present.
+template <class SystemDevice>
+PortChoice Choose(const std::string& port, SystemDevice systemDevice) {
+    const int number = PortNumber(port);
+    if (number == 0) return NamesDeviceDirectly(port) ? PortChoice{port, false} : PortChoice{};
+    const char* configured = std::getenv(PortVariableFor(port).c_str());
+    if (configured != nullptr && *configured != '\0') return {configured, true};
+    return {systemDevice(number), false};
+}
+
+}  // namespace
+
 int PortNumber(const std::string& port) {
     if (port.size() != 4 || port.compare(0, 3, "com") != 0 || port[3] < '1' || port[3] > '3') return 0;
     return port[3] - '0';
 }
 
-}  // namespace
+unsigned long ComPortNumber(const std::string& name) {
+    if (name.size() < 4 || name.size() > 8) return 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i]) return 0;
+    }
+    if (name.find_first_not_of("0123456789", 3) != std::string::npos) return 0;
+    return std::stoul(name.substr(3));
+}
 
 std::string PortVariableFor(const std::string& port) {
     const int number = PortNumber(port);
@@ -24,28 +43,18 @@ std::string PortVariableFor(const std::string& port) {
 }
 
 PortChoice ChoosePort(const std::string& port, const PortPlaces& places) {
-    const int number = PortNumber(port);
-    if (number == 0) return NamesDeviceDirectly(port) ? PortChoice{port, false} : PortChoice{};
-    const char* configured = std::getenv(PortVariableFor(port).c_str());
-    if (configured != nullptr && *configured != '\0') return {configured, true};
-    return {SystemDeviceFor(number, places), false};
+    return Choose(port, [&](int number) { return SystemDeviceFor(number, places); });
 }
 
-std::string DescribeSerialPort(const SerialPortInfo& port) {
-    // TRANSLATORS: a device and what it is, "/dev/ttyS0: on-board serial port".
-    return FillIn(Translate("%1$s: %2$s"), {port.device, port.description});
+PortChoice ChoosePort(const std::string& port, const std::vector<SerialPortInfo>& present) {
+    return Choose(port, [&](int number) { return SystemDeviceAmong(number, present); });
 }
 
-std::string DescribePort(const std::string& port, const PortPlaces& places) {
-    const PortChoice choice = ChoosePort(port, places);
-    if (choice.device.empty()) return FillIn(Translate("No serial port is behind %s."), {port});
-    const std::vector<SerialPortInfo> present = FindSerialPorts(places);
+const SerialPortInfo* PortPresentAs(const std::string& device, const std::vector<SerialPortInfo>& present) {
+    if (device.empty()) return nullptr;
     const auto found = std::find_if(present.begin(), present.end(),
-                                    [&](const SerialPortInfo& p) { return SameDevice(p.device, choice.device); });
-    if (found != present.end()) return DescribeSerialPort(*found);
-    if (choice.fromVariable) return FillIn(Translate("%1$s (set by %2$s)"), {choice.device, PortVariableFor(port)});
-    if (PortNumber(port) == 0) return choice.device;
-    return FillIn(Translate("No serial port is behind %1$s: this computer has no %2$s."), {port, choice.device});
+                                    [&](const SerialPortInfo& p) { return SameDevice(p.device, device); });
+    return found != present.end() ? &*found : nullptr;
 }
 
 }  // namespace tavrel

@@ -13,13 +13,19 @@ struct PortPlaces {
     std::string dev = "/dev";
 };
 
+// What kind of port it is, for the words that describe it where the device
+// says nothing of itself.
+enum class PortKind { OnBoard, UsbAdapter, Other };
+
 // One serial port present on the machine, found without opening it.
 struct SerialPortInfo {
     std::string device;       // what to open: "/dev/ttyUSB0", "COM1"
     std::string stableName;   // a name that survives replugging, where one exists: "/dev/serial/by-id/usb-FTDI_..."
-    // "FTDI FT232R USB UART", "on-board serial port", "Communications Port": the
-    // device's or the system's own words as they come, ours in the owner's language.
-    std::string description;
+    PortKind kind = PortKind::Other;
+    // The device's or the system's own words for it, as they come: "FTDI
+    // FT232R USB UART", "Communications Port"; empty when it gives none.
+    std::string ownWords;
+    std::string driver;  // a port of another kind: its driver's name, where the system tells it
 };
 
 // The serial ports present, in the order com1, com2, ... take them on POSIX:
@@ -28,8 +34,13 @@ struct SerialPortInfo {
 // Windows: the COM ports in the registry, by number.
 std::vector<SerialPortInfo> FindSerialPorts(const PortPlaces& places = {});
 
-// One line for a port found: "/dev/ttyUSB0: FTDI FT232R USB UART".
-std::string DescribeSerialPort(const SerialPortInfo& port);
+// The number of one of the window's ports: 1 to 3 for "com1" to "com3"; 0 for
+// any other name.
+int PortNumber(const std::string& port);
+
+// The number of a COM port's name: 10 for "COM10" or "com10"; 0 for a name
+// that is not COM followed by a number.
+unsigned long ComPortNumber(const std::string& name);
 
 // The environment variable that points a port name at a device: "TAVREL_COM1"
 // for "com1"; empty for a name that is no com port.
@@ -50,15 +61,16 @@ struct PortChoice {
     bool fromVariable = false;
 };
 PortChoice ChoosePort(const std::string& port, const PortPlaces& places = {});
+// The same among the ports `present`, found already.
+PortChoice ChoosePort(const std::string& port, const std::vector<SerialPortInfo>& present);
+
+// The port present that is the device chosen; nothing when discovery does
+// not know it (a device named directly, a pseudo-terminal).
+const SerialPortInfo* PortPresentAs(const std::string& device, const std::vector<SerialPortInfo>& present);
 
 // Whether two device names name the same device: "COM1" and "com1" do on
 // Windows, a stable name and the node it links to on POSIX. Only looked at,
 // never opened.
 bool SameDevice(const std::string& a, const std::string& b);
-
-// One line on what a port name reaches, for the button's tooltip:
-// "/dev/ttyUSB0: FTDI FT232R USB UART", or that no serial port is behind it.
-// A device named directly that discovery does not know is given by its name.
-std::string DescribePort(const std::string& port, const PortPlaces& places = {});
 
 }  // namespace tavrel

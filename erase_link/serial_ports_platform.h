@@ -3,6 +3,7 @@
 // the shared port naming rules.
 
 #include <string>
+#include <vector>
 
 #include "erase_link/serial_ports.h"
 
@@ -11,5 +12,6 @@ namespace tavrel {
 // The device comN stands for when TAVREL_COMN does not say: the N-th port
 // found on POSIX (empty when there are fewer), COMN on Windows.
 std::string SystemDeviceFor(int number, const PortPlaces& places);
+std::string SystemDeviceAmong(int number, const std::vector<SerialPortInfo>& present);
 
 }  // namespace tavrel

@@ -49,10 +49,8 @@ WipeOutcome WipeUserBank(const std::string& port, const WipeSeams& seams) {
             return WipeOutcome::Stopped;
         }
     }
-    if (!schedule.SendThenPause(packetA, wipe::kPauseAfterPacketA, true) ||
-        !schedule.SendThenPause(packetB, wipe::kPauseAfterPacketB, false)) {
-        return WipeOutcome::Stopped;
-    }
+    if (!schedule.SendThenPause(packetA, wipe::kPauseAfterPacketA, true)) return WipeOutcome::Stopped;
+    if (!schedule.SendThenPause(packetB, wipe::kPauseAfterPacketB, false)) return WipeOutcome::NoticeSkipped;
 
     seams.showNotice(std::string(wipe::kNoticeText), std::string(wipe::kNoticeCaption));
     line->Close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,8 +24,14 @@ inline constexpr std::string_view kCommandTextB = "20000280";
 inline constexpr std::chrono::milliseconds kPauseAfterStatusByte{100};
 inline constexpr std::chrono::milliseconds kPauseAfterPacketA{500};
 inline constexpr std::chrono::milliseconds kPauseAfterPacketB{4000};
-inline constexpr std::string_view kNoticeCaption = "Finish";
-inline constexpr std::string_view kNoticeText = "By now, your HP49 should have beeped and rebooted.";
+// Written once, here: the faces look the owner's words up with this English
+// as the key, and the catalogue tool reads these two names as its marks.
+inline constexpr std::string_view kNoticeCaption("Finish");
+inline constexpr std::string_view kNoticeText("By now, your HP49 should have beeped and rebooted.");
+
+// The sends of a run: the status text a character at a time, then packet A,
+// then packet B, the last.
+inline constexpr std::size_t kSendCount = kStatusText.size() + 2;
 
 // The whole schedule, from the first send to the notice.
 inline constexpr std::chrono::milliseconds kScheduleLength =
@@ -38,7 +45,11 @@ struct WipeProgress {
     bool stoppable;                        // false once the last packet is out: nothing is left to stop
 };
 
-enum class WipeOutcome { Finished, Stopped };
+enum class WipeOutcome {
+    Finished,     // the whole sequence, the wait and the notice
+    Stopped,      // stopped before the last packet: the sequence is not whole
+    NoticeSkipped // the whole sequence went out, but the wait after it was ended: no notice
+};
 
 // Everything the sequence touches outside itself. Tests put a recording line,
 // a fake clock and a recorded notice here; the program puts the real ones.
@@ -63,7 +74,8 @@ WipeSeams RealWipeSeams(StopSignal& stop,
 // sends the status text a byte at a time, then the two command packets, on
 // the fixed schedule, then shows the completion notice and closes the port.
 // Returns once the notice is dismissed, or as soon as a pause says to stop:
-// then nothing more is sent, the port is closed and no notice is shown.
+// then nothing more is sent, the port is closed and no notice is shown (a
+// stop in the wait after the last packet only skips that wait and the notice).
 // Errors from opening, configuring or writing to the port leave as Exception;
 // no notice is shown after one.
 WipeOutcome WipeUserBank(const std::string& port, const WipeSeams& seams);

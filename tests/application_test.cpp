@@ -1,7 +1,7 @@
 // The application object's rules, and errors from a click reaching the owner,
 // through an application whose message boxes are recorded instead of shown.
-#include "ui/application.h"
-#include "ui/box_layout.h"
+#include "window/application.h"
+#include "window/box_layout.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

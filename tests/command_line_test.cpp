@@ -1,5 +1,5 @@
 // What the program answers on its command line, before any window exists.
-#include "ui/command_line.h"
+#include "app/command_line.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // How far the desktop wants its windows scaled, and lengths at that scale.
-#include "ui/desktop_scale.h"
+#include "window/desktop_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The form's handlers and the run beside the window, on the real serial line
 // and real pauses, with an application that records its boxes instead of
 // showing them and whose event loop only waits to be woken.
-#include "ui/main_form.h"
+#include "window/main_form.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "support/pseudo_terminal.h"
 #include "support/recording_application.h"
 #include "support/test_ports.h"
-#include "ui/wipe_run.h"
+#include "window/run_beside_window.h"
 
 namespace tavrel {
 namespace {

@@ -1,7 +1,7 @@
 // Every error a port raises, without a device: the owner's first line for
 // each step, and the whole explanation for each cause, in both builds'
 // wording. A change of words shows here first.
-#include "erase_link/port_error.h"
+#include "erase_link/port_failure.h"
 
 #include <gtest/gtest.h>
 

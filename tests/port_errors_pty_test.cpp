@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "erase_link/exception.h"
-#include "erase_link/port_inquiry_posix.h"
+#include "erase_link/posix/port_inquiry.h"
 #include "erase_link/serial_line.h"
 #include "support/failure.h"
 #include "support/port_holder.h"

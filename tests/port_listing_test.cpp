@@ -1,5 +1,5 @@
 // The answer to --list-ports over small sysfs fixture trees.
-#include "ui/port_listing.h"
+#include "terminal/port_listing.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "support/sysfs_tree.h"
 #include "support/test_ports.h"
-#include "ui/port_menu.h"
+#include "window/port_menu.h"
 
 namespace tavrel {
 namespace {

@@ -1,6 +1,6 @@
 // The port menu's lines from a port list as Windows gives it: every port in
 // the order given, "device: description", the button's own port marked.
-#include "ui/port_menu.h"
+#include "window/port_menu.h"
 
 #include <gtest/gtest.h>
 

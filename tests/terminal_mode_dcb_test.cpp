@@ -1,6 +1,6 @@
 // The settings record handed to SetCommState, field by field and as the flag
 // word Windows reads.
-#include "erase_link/terminal_mode_dcb.h"
+#include "erase_link/win32/terminal_mode_dcb.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/application.h"
+#include "window/application.h"
 
 namespace tavrel::testing {
 

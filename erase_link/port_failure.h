@@ -1,0 +1,93 @@
+#pragma once
+// A serial port that failed, as facts: the step, the kind of trouble and what
+// was found out about it. Both builds raise it; the owner's sentences are made
+// from it elsewhere, in the owner's language.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "erase_link/exception.h"
+#include "erase_link/serial_ports.h"
+
+namespace tavrel {
+
+enum class PortStep { Open, Configure, Write };
+
+// Why a port failed, as far as the owner can do something about it.
+enum class PortTrouble {
+    NoDevice,          // nothing behind the port name
+    NoUart,            // a device node with no serial hardware answering behind it
+    PermissionDenied,  // the device is there, but this user may not open it
+    InUse,             // another program holds the port
+    NotASerialPort,    // opens, or would, but is something else: a directory, a pty multiplexer
+    Refused,           // any other refusal: the reason says it
+};
+
+// The next step differs: a device path on POSIX, Device Manager on Windows.
+enum class PortSystem { Posix, Windows };
+
+// What we found where the system's own code says too little or nothing.
+enum class PortCause {
+    None,                        // the system's reason says it all
+    MarkedForAnotherProgram,     // another program set the port for its use alone
+    OpenInAnotherProgram,        // another program has the port open
+    AnotherCopyOfThisProgram,    // another copy of this program holds the port
+    PseudoTerminalMultiplexer,   // every opener gets a new terminal, with nothing at its far end
+    NamedAsAPath,                // a path, where a serial port is named like COM7
+    SettingsNotKept,             // the driver took the settings but did not keep them
+    LineStalled,                 // the line stopped taking data within the send's bound
+    DriverTookNothing,           // a write that took no byte and gave no error
+    PortClosed,                  // a send on a line already closed
+};
+
+struct SystemError {
+    long code = 0;  // errno or GetLastError; 0 when the system gave none
+    std::string words;  // the system's own words for the code
+};
+
+// A process found holding the port.
+struct PortHolder {
+    std::string program;  // its name; empty when it could not be read
+    long process = 0;
+};
+
+struct PortFacts {
+    PortSystem system = PortSystem::Posix;
+    std::string port;    // as the owner chose it: "com1"
+    std::string device;  // what was opened or would have been; empty when none
+    bool deviceFromVariable = false;
+    SystemError reason;
+    PortCause cause = PortCause::None;
+    std::vector<SerialPortInfo> portsPresent;  // read for NoDevice, NoUart and NotASerialPort
+    std::string deviceGroup;                   // PermissionDenied: the group that owns the device
+    std::optional<PortHolder> holder;          // InUse: who holds it, when found
+};
+
+// The facts every failure starts from: where, what the port name stood for,
+// and the system's reason.
+PortFacts PortFactsFor(PortSystem system, const std::string& port, const PortChoice& choice, SystemError reason);
+
+// Exactly the system's message: "Error: Can not open com1", "Error: Can not
+// configure com1", "Error: Can not write to com1".
+std::string PortErrorMessage(PortStep step, const std::string& port);
+
+class PortFailure : public Exception {
+public:
+    PortFailure(PortStep step, PortTrouble trouble, PortFacts facts)
+        : Exception(PortErrorMessage(step, facts.port)), step_(step), trouble_(trouble), facts_(std::move(facts)) {}
+
+    PortStep Step() const { return step_; }
+    PortTrouble Trouble() const { return trouble_; }
+    const PortFacts& Facts() const { return facts_; }
+    // Nothing at all is behind the port the owner chose, so that another
+    // port present is the way on.
+    bool NothingBehindPort() const { return trouble_ == PortTrouble::NoDevice; }
+
+private:
+    PortStep step_;
+    PortTrouble trouble_;
+    PortFacts facts_;
+};
+
+}  // namespace tavrel

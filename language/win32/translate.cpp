@@ -1,0 +1,49 @@
+#include "language/translate.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "tavrel/catalogues.h"
+
+namespace tavrel {
+namespace {
+
+const Catalogue* chosen = nullptr;
+
+const CatalogueMessage* Find(const char* english) {
+    if (chosen == nullptr) return nullptr;
+    for (std::size_t i = 0; i < chosen->count; ++i) {
+        if (std::strcmp(chosen->messages[i].english, english) == 0) return &chosen->messages[i];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The windows, boxes and tooltips are drawn with the ANSI calls, which read
+// UTF-8 only where the manifest's activeCodePage made it the process code
+// page (Windows 10 1903 and later). Where it did not, the accented letters
+// would come out garbled, so the owner gets the English texts instead.
+void ChooseLanguage() {
+    if (GetACP() != CP_UTF8) return;
+    const LANGID language = PRIMARYLANGID(GetUserDefaultUILanguage());
+    for (const Catalogue& catalogue : kCatalogues) {
+        if (catalogue.language == language) chosen = &catalogue;
+    }
+    if (chosen != nullptr) SetConsoleOutputCP(CP_UTF8);
+}
+
+std::string Translate(const char* english) {
+    const CatalogueMessage* found = Find(english);
+    return found != nullptr && found->forms[0][0] != '\0' ? found->forms[0] : english;
+}
+
+std::string TranslatePlural(const char* singular, const char* plural, unsigned long n) {
+    const CatalogueMessage* found = Find(singular);
+    if (found == nullptr || found->forms[0][0] == '\0') return n == 1 ? singular : plural;
+    const bool other = chosen->pluralAboveOne ? n > 1 : n != 1;
+    return other ? found->forms[1] : found->forms[0];
+}
+
+}  // namespace tavrel

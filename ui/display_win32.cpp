@@ -1,8 +1,0 @@
-#include "ui/display.h"
-
-namespace tavrel {
-
-// A Windows program always has its desktop to draw on.
-bool DisplayCanBeOpened() { return true; }
-
-}  // namespace tavrel

@@ -1,0 +1,72 @@
+#pragma once
+// What the boxes over the main window look like, for every build: their
+// spacing, the progress box as data, and where a box stands. Each platform
+// draws them with its own controls.
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace tavrel {
+
+// A place within a window's client area, or on the screen, in pixels.
+struct Rect {
+    int left, top, width, height;
+};
+
+// The main window's outer size at 96 dots per inch, a classic frame around
+// the form: the scale keeps it, and the widest box, on the work area.
+inline constexpr int kMainWindowWidth = 250;
+inline constexpr int kMainWindowHeight = 236;
+
+// The spacing of a box at 96 dots per inch, as a native dialog spaces it.
+namespace box {
+inline constexpr int kMargin = 12;
+inline constexpr int kGap = 12;  // between a sign and its text, and above the buttons
+inline constexpr int kIconSize = 32;
+inline constexpr int kButtonWidth = 75;
+inline constexpr int kButtonHeight = 23;
+inline constexpr int kButtonSpacing = 6;
+// Longer lines of a message box wrap, as in a native box, rather than widen
+// it off the screen.
+inline constexpr int kLongestLine = 460;
+// The widest a message box gets: a sign, its gap and the longest line.
+inline constexpr int kWidestBox = kMargin + kIconSize + kGap + kLongestLine + kMargin;
+}  // namespace box
+
+enum class ProgressPart { Heading, Bar, StatusLine, Cancel };
+
+struct ProgressPartPlace {
+    ProgressPart part;
+    Rect place;  // within the client area, at 96 dots per inch
+};
+
+// The box that shows a run going on: what runs where (up to two lines), the
+// bar, the step with the time left, and Cancel at the bottom right.
+struct ProgressBoxLayout {
+    static constexpr int ClientWidth = 320;
+    static constexpr int ClientHeight = 131;
+    static constexpr int kInner = ClientWidth - 2 * box::kMargin;
+    // In creation order, which is also the tab order.
+    static constexpr std::array<ProgressPartPlace, 4> Parts{{
+        {ProgressPart::Heading, {box::kMargin, box::kMargin, kInner, 30}},
+        {ProgressPart::Bar, {box::kMargin, 48, kInner, 18}},
+        {ProgressPart::StatusLine, {box::kMargin, 70, kInner, 18}},
+        {ProgressPart::Cancel,
+         {ClientWidth - box::kMargin - box::kButtonWidth, ClientHeight - box::kMargin - box::kButtonHeight,
+          box::kButtonWidth, box::kButtonHeight}},
+    }};
+};
+
+// The text with a line break put inside every word wider than maxWidth, as
+// widthOf measures it, so that a box wrapping at word breaks keeps to its
+// width: a long device path must not widen a box off the screen. A word is
+// broken after a '/', '_' or '-' where that fits, else where it must.
+std::string BreakLongWords(const std::string& text, int maxWidth,
+                           const std::function<int(const std::string&)>& widthOf);
+
+// Where a window of the given size stands centred over the area: the main
+// window over the screen's work area, a box over the main window.
+Rect CentredOver(const Rect& area, int width, int height);
+
+}  // namespace tavrel

@@ -1,0 +1,97 @@
+// The application object on FLTK: starts the window system, keeps the main
+// window, and runs the event loop. The windows, the boxes and the end of the
+// program on signals each have a file of their own.
+#include <FL/Fl.H>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "window/application.h"
+#include "window/fltk/box_window.h"
+#include "window/fltk/ending.h"
+#include "window/fltk/look.h"
+#include "window/main_form.h"
+#include "window/fltk/main_window.h"
+#include "window/fltk/message_box.h"
+#include "window/fltk/progress_box.h"
+#include "window/fltk/window_icons.h"
+#include "window/fltk/window_identity.h"
+
+namespace tavrel {
+namespace {
+
+std::string ExecutablePath() {
+    std::error_code ignored;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    return path.empty() ? std::string("tavrel") : path.string();
+}
+
+}  // namespace
+
+struct TApplication::Platform {
+    FltkLook look;
+    std::unique_ptr<EndingWatch> ending;
+    std::vector<std::unique_ptr<FltkMainWindow>> windows;  // one per form; the first is the main one
+    FltkMainWindow* mainWindow = nullptr;
+};
+
+TApplication::TApplication() : platform_(std::make_unique<Platform>()) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+    Title = ApplicationTitleFromPath(ExecutablePath());
+    Fl::lock();  // lets the erase's worker thread wake this one with Fl::awake
+    platform_->ending = std::make_unique<EndingWatch>(*this);
+    platform_->look = TakeTheDesktopsLook();
+    UseTheWindowIcons();
+}
+
+void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
+    form = std::make_unique<TForm1>(*this);
+    platform_->windows.push_back(std::make_unique<FltkMainWindow>(*form, *this, platform_->look));
+    if (platform_->mainWindow == nullptr) platform_->mainWindow = platform_->windows.front().get();
+}
+
+void TApplication::Run() {
+    Fl_Window& window = *platform_->mainWindow;
+    PlaceOver(window, nullptr);
+    window.show();
+    DeclareToTheDesktop(window, nullptr);
+    AskBeforeClosingDuringARun();
+    platform_->ending->AlsoOnDisplayLoss();
+    platform_->ending->AlsoWhenTheMainWindowIsDestroyed();
+    while (window.shown()) Fl::wait();
+}
+
+void TApplication::CloseMainWindow() {
+    if (platform_->mainWindow != nullptr) platform_->mainWindow->hide();
+}
+
+int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    return ShowFltkMessageBox(text, caption, flags, platform_->look, platform_->mainWindow,
+                              [this] { return BoxesShouldLetGo(); });
+}
+
+int TApplication::ShowPortOfferBox(const std::string& text, const std::string& caption,
+                                   const std::vector<std::string>& offered) {
+    return ShowFltkPortOfferBox(text, caption, offered, platform_->look, platform_->mainWindow,
+                                [this] { return Ending(); });
+}
+
+std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {
+    return ShowFltkProgressBox(caption, platform_->look, platform_->mainWindow);
+}
+
+void TApplication::FocusMainWindowItself() {
+    if (platform_->mainWindow != nullptr) platform_->mainWindow->TakeTheFocusOffTheButtons();
+}
+
+void TApplication::ProcessEvents(std::chrono::milliseconds atMost) {
+    Fl::wait(static_cast<double>(atMost.count()) / 1000.0);
+}
+
+void TApplication::Wake() { Fl::awake(); }
+
+}  // namespace tavrel

@@ -1,0 +1,88 @@
+#include "window/fltk/progress_box.h"
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Progress.H>
+
+#include <algorithm>
+
+#include "window/box_layout.h"
+#include "window/fltk/box_window.h"
+#include "language/translate.h"
+
+namespace tavrel {
+namespace {
+
+class FltkProgressBox final : public ProgressBox {
+public:
+    FltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner)
+        : window_(look.S(ProgressBoxLayout::ClientWidth), look.S(ProgressBoxLayout::ClientHeight)) {
+        window_.copy_label(caption.c_str());
+        for (const ProgressPartPlace& part : ProgressBoxLayout::Parts) {
+            const Rect& at = part.place;
+            const int x = look.S(at.left), y = look.S(at.top), w = look.S(at.width), h = look.S(at.height);
+            Fl_Widget* widget = nullptr;
+            switch (part.part) {
+                case ProgressPart::Heading:
+                    widget = heading_ = new Fl_Box(x, y, w, h);
+                    heading_->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_NOWRAP);
+                    break;
+                case ProgressPart::Bar:
+                    widget = bar_ = new Fl_Progress(x, y, w, h);
+                    bar_->minimum(0);
+                    bar_->maximum(1);
+                    bar_->selection_color(fl_rgb_color(0x30, 0x90, 0x40));
+                    break;
+                case ProgressPart::StatusLine:
+                    widget = status_ = new Fl_Box(x, y, w, h);
+                    status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_NOWRAP);
+                    break;
+                case ProgressPart::Cancel:
+                    widget = cancel_ = new Button(look, x, y, w, h);
+                    cancel_->copy_label(Translate("Cancel").c_str());
+                    cancel_->callback(&OnCancel, this);
+                    break;
+            }
+            look.UseBoxFont(*widget);
+        }
+        window_.end();
+        // Escape and the close button cancel; the box itself closes only when
+        // the run is over.
+        window_.callback(&OnCancel, this);
+        ShowAsBoxOf(window_, owner);
+        cancel_->take_focus();
+    }
+    ~FltkProgressBox() override { window_.hide(); }
+
+    void Show(const ProgressView& view) override {
+        SetLabel(heading_, view.heading);
+        SetLabel(status_, view.status);
+        bar_->value(static_cast<float>(std::clamp(view.fraction, 0.0, 1.0)));
+        if (view.cancellable && !cancel_->visible()) cancel_->show();
+        if (!view.cancellable && cancel_->visible()) cancel_->hide();
+    }
+
+    bool CancelPressed() const override { return pressed_; }
+
+private:
+    static void OnCancel(Fl_Widget*, void* self) { static_cast<FltkProgressBox*>(self)->pressed_ = true; }
+
+    static void SetLabel(Fl_Widget* widget, const std::string& text) {
+        if (widget->label() == nullptr || text != widget->label()) widget->copy_label(text.c_str());
+    }
+
+    Fl_Double_Window window_;
+    Fl_Box* heading_ = nullptr;
+    Fl_Progress* bar_ = nullptr;
+    Fl_Box* status_ = nullptr;
+    Fl_Button* cancel_ = nullptr;
+    bool pressed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressBox> ShowFltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner) {
+    return std::make_unique<FltkProgressBox>(caption, look, owner);
+}
+
+}  // namespace tavrel

@@ -1,0 +1,17 @@
+#pragma once
+// The progress box on FLTK, drawn from its layout.
+
+#include <FL/Fl_Window.H>
+
+#include <memory>
+#include <string>
+
+#include "window/application.h"
+#include "window/fltk/look.h"
+
+namespace tavrel {
+
+// Modal over the owner; shown until destroyed.
+std::unique_ptr<ProgressBox> ShowFltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner);
+
+}  // namespace tavrel

@@ -1,0 +1,75 @@
+#include "window/main_form.h"
+
+#include "erase_link/port_failure.h"
+#include "erase_link/serial_ports.h"
+#include "language/translate.h"
+#include "window/application.h"
+#include "window/run_beside_window.h"
+#include "words/error_text.h"
+#include "words/port_words.h"
+
+namespace tavrel {
+
+// Each line as the owner reads it, trailing blanks included.
+static const char* const kInstructions = ForTranslation(
+    // TRANSLATORS: keep the seven lines, each about as long as the English
+    // one: the window shows them as they are, one under the other.
+    "This program will erase the User Bank 0 of \n"
+    "your HP49. Use only if you downloaded a new \n"
+    "ROM and that you can not have access to \n"
+    "your calculator anymore.\n"
+    "Please set your calculator in Terminal mode \n"
+    "(option 4 in the no system screen).\n"
+    "Then, click on one of the 3 buttons below.");
+
+namespace {
+
+std::string ButtonCaption(const std::string& port) { return FillIn(Translate("Erase Port 0 of HP49 on %s"), {port}); }
+
+}  // namespace
+
+// Where the port goes right now, and under it that the menu reaches others.
+static std::string TooltipFor(const std::string& port) {
+    const std::vector<SerialPortInfo> present = FindSerialPorts();
+    return DescribePort(port, ChoosePort(port, present), present) + "\n" + Translate("Right-click for other ports");
+}
+
+TForm1::TForm1(TApplication& application) : application_(application) {
+    Controls = {
+        {"Button1", ControlKind::Button, 8, 112, 225, 25, ButtonCaption("com1"), [this] { Button1Click(); },
+         [] { return TooltipFor("com1"); }, [] { return PortMenuFor("com1"); },
+         [this](const std::string& device) { PortChosen(device); }},
+        {"Button2", ControlKind::Button, 8, 144, 225, 25, ButtonCaption("com2"), [this] { Button2Click(); },
+         [] { return TooltipFor("com2"); }, [] { return PortMenuFor("com2"); },
+         [this](const std::string& device) { PortChosen(device); }},
+        {"Button3", ControlKind::Button, 8, 176, 225, 25, ButtonCaption("com3"), [this] { Button3Click(); },
+         [] { return TooltipFor("com3"); }, [] { return PortMenuFor("com3"); },
+         [this](const std::string& device) { PortChosen(device); }},
+        {"Memo1", ControlKind::Memo, 8, 8, 225, 97, Translate(kInstructions), nullptr, nullptr, nullptr, nullptr},
+    };
+}
+
+void TForm1::Button1Click() { WipeUserBankOn("com1"); }
+void TForm1::Button2Click() { WipeUserBankOn("com2"); }
+void TForm1::Button3Click() { WipeUserBankOn("com3"); }
+
+void TForm1::PortChosen(const std::string& device) { WipeUserBankOn(device); }
+
+// When nothing is behind the port, the error box offers the ports the
+// failure found present, so that one more click erases on a port that
+// exists; every other error is shown as it stands.
+void TForm1::WipeUserBankOn(const std::string& port) {
+    try {
+        WipeUserBankBesideWindow(application_, port);
+    } catch (const PortFailure& error) {
+        if (!error.NothingBehindPort()) throw;
+        const std::vector<std::string> devices = PortsToOffer(error.Facts().portsPresent);
+        if (devices.empty()) throw;
+        std::vector<std::string> labels;
+        for (const std::string& device : devices) labels.push_back(OfferLabel(device));
+        const int chosen = application_.OfferPorts(ErrorText(error), application_.Title, labels);
+        if (chosen >= 0 && static_cast<std::size_t>(chosen) < devices.size()) WipeUserBankOn(devices[chosen]);
+    }
+}
+
+}  // namespace tavrel

@@ -1,0 +1,108 @@
+// The application object on the Win32 API: starts the common controls, keeps
+// the main window, runs the message loop and shows MessageBoxA. The windows
+// and the progress box each have a file of their own.
+//
+// application.h comes before <windows.h>: the header's MessageBox and MB_*
+// names would otherwise be rewritten by the Windows macros of the same names.
+#include "window/application.h"
+
+#include <vector>
+
+#include "window/main_form.h"
+#include "window/win32/main_window.h"
+#include "window/win32/port_offer_box.h"
+#include "window/win32/progress_box.h"
+#include "window/win32/windows_api.h"
+
+namespace tavrel {
+namespace {
+
+std::string ExecutablePath() {
+    char path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::string(path, length);
+}
+
+}  // namespace
+
+struct TApplication::Platform {
+    HINSTANCE instance = nullptr;
+    std::vector<std::unique_ptr<Win32MainWindow>> windows;  // one per form; the first is the main one
+    Win32MainWindow* mainWindow = nullptr;
+    HWND progressBox = nullptr;  // while one is open
+
+    HWND MainHandle() const { return mainWindow != nullptr ? mainWindow->Handle() : nullptr; }
+};
+
+TApplication::TApplication() : platform_(std::make_unique<Platform>()) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+    Title = ApplicationTitleFromPath(ExecutablePath());
+    platform_->instance = GetModuleHandleA(nullptr);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    Win32MainWindow::RegisterWindowClass(platform_->instance);
+    RegisterProgressBoxClass(platform_->instance);
+}
+
+void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
+    form = std::make_unique<TForm1>(*this);
+    platform_->windows.push_back(std::make_unique<Win32MainWindow>(*form, *this, platform_->instance));
+    if (platform_->mainWindow == nullptr) platform_->mainWindow = platform_->windows.front().get();
+}
+
+void TApplication::Run() {
+    HWND window = platform_->MainHandle();
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    // The first control in tab order starts with the focus, as in a dialog.
+    SetFocus(GetNextDlgTabItem(window, nullptr, FALSE));
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) platform_->mainWindow->Dispatch(message, platform_->progressBox);
+}
+
+void TApplication::CloseMainWindow() {
+    if (platform_->mainWindow != nullptr) DestroyWindow(platform_->MainHandle());
+}
+
+int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    Win32MainWindow* main = platform_->mainWindow;
+    if (main != nullptr) main->HoldControls(true);
+    const int answer = MessageBoxA(platform_->MainHandle(), text.c_str(), caption.c_str(), flags);
+    if (main != nullptr) main->HoldControls(false);
+    return answer;
+}
+
+int TApplication::ShowPortOfferBox(const std::string& text, const std::string& caption,
+                                   const std::vector<std::string>& offered) {
+    return ShowWin32PortOfferBox(platform_->MainHandle(), text, caption, offered);
+}
+
+std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {
+    Win32MainWindow* main = platform_->mainWindow;
+    return ShowWin32ProgressBox(platform_->instance, platform_->MainHandle(), main->Font(), caption,
+                                platform_->progressBox, [main](bool held) { main->HoldControls(held); });
+}
+
+void TApplication::FocusMainWindowItself() {
+    if (platform_->mainWindow != nullptr) SetFocus(platform_->MainHandle());
+}
+
+void TApplication::ProcessEvents(std::chrono::milliseconds atMost) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(atMost.count()), QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // For the outer loop, which ends the program once the run is over.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        platform_->mainWindow->Dispatch(message, platform_->progressBox);
+    }
+}
+
+void TApplication::Wake() { PostMessageA(platform_->MainHandle(), Win32MainWindow::kWakeMessage, 0, 0); }
+
+}  // namespace tavrel

@@ -1,0 +1,24 @@
+#include "window/win32/placement.h"
+
+namespace tavrel {
+namespace {
+
+Rect FromRECT(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+}  // namespace
+
+Rect WorkArea() {
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return FromRECT(area);
+}
+
+void CentreOver(HWND window, HWND owner) {
+    RECT box{}, over{};
+    GetWindowRect(window, &box);
+    const Rect area = owner != nullptr && GetWindowRect(owner, &over) ? FromRECT(over) : WorkArea();
+    const Rect place = CentredOver(area, box.right - box.left, box.bottom - box.top);
+    SetWindowPos(window, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace tavrel

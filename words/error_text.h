@@ -1,0 +1,17 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace tavrel {
+
+// An error message as the error box shows it: with a full stop appended when
+// its last character sorts after "." ("...com1" becomes "...com1.").
+std::string WithFullStop(const std::string& message);
+
+// The whole text of an error, as every face shows it, in the owner's
+// language: the message with its full stop, then, after a blank line, what
+// went wrong and what to do next where the error's facts tell them.
+std::string ErrorText(const std::exception& error);
+
+}  // namespace tavrel

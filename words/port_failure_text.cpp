@@ -1,0 +1,215 @@
+#include "words/port_failure_text.h"
+
+#include "language/translate.h"
+#include "words/port_words.h"
+
+namespace tavrel {
+namespace {
+
+// Each text is a whole sentence of its own, so that every language can word
+// it as it must; the values go into its placeholders.
+
+// Why comN is missing: it is the N-th port found, and fewer are present.
+struct MissingPortSentence {
+    int number;
+    std::size_t present;
+    const char* text;
+};
+constexpr MissingPortSentence kMissingPort[] = {
+    {1, 0, ForTranslation("No serial port is behind %s: it is the first serial port found, and this computer has none.")},
+    {2, 0, ForTranslation("No serial port is behind %s: it is the second serial port found, and this computer has none.")},
+    {2, 1, ForTranslation("No serial port is behind %s: it is the second serial port found, and this computer has only one.")},
+    {3, 0, ForTranslation("No serial port is behind %s: it is the third serial port found, and this computer has none.")},
+    {3, 1, ForTranslation("No serial port is behind %s: it is the third serial port found, and this computer has only one.")},
+    {3, 2, ForTranslation("No serial port is behind %s: it is the third serial port found, and this computer has only two.")},
+};
+
+std::string MissingPortCause(const std::string& port, std::size_t present) {
+    for (const MissingPortSentence& sentence : kMissingPort) {
+        if (sentence.number == PortNumber(port) && sentence.present == present) {
+            return FillIn(Translate(sentence.text), {port});
+        }
+    }
+    return FillIn(TranslatePlural("No serial port is behind %1$s: it is the chosen serial port found, and this computer "
+                                  "has only %2$s.",
+                                  "No serial port is behind %1$s: it is the chosen serial port found, and this computer "
+                                  "has only %2$s.",
+                                  present),
+                  {port, std::to_string(present)});
+}
+
+std::string PortList(const std::vector<SerialPortInfo>& ports) {
+    if (ports.empty()) return NoPortPresent();
+    std::string list = Translate("Serial ports present:");
+    for (const SerialPortInfo& p : ports) list += "\n    " + DescribeSerialPort(p);
+    return list;
+}
+
+// A device to suggest in TAVREL_COMN: the first port present by its stable
+// name, else a typical USB adapter.
+std::string ExampleDevice(const PortFacts& facts) {
+    if (facts.system == PortSystem::Windows) {
+        // COM1..COM3 are the buttons' own: suggest a port beyond them.
+        for (const SerialPortInfo& p : facts.portsPresent) {
+            if (ComPortNumber(p.device) > 3) return p.device;
+        }
+        return "COM7";
+    }
+    if (facts.portsPresent.empty()) return "/dev/ttyUSB0";
+    const SerialPortInfo& first = facts.portsPresent.front();
+    return first.stableName.empty() ? first.device : first.stableName;
+}
+
+// A device named on the command line rather than through com1..com3.
+bool NamedDirectly(const PortFacts& facts) { return PortVariableFor(facts.port).empty(); }
+
+std::string HowToReachAPort(const PortFacts& facts) {
+    if (NamedDirectly(facts)) return Translate("Name one of the serial ports present, or plug in the adapter and try again.");
+    const std::string variable = PortVariableFor(facts.port);
+    const std::string setting = variable + "=" + ExampleDevice(facts);
+    if (facts.system == PortSystem::Windows) {
+        return FillIn(Translate("To make an adapter %1$s, give it a number from 1 to 3: Device Manager > Ports (COM & "
+                                "LPT) > the adapter > Properties > Port Settings > Advanced > COM Port Number. Or start "
+                                "Tavrel with %2$s."),
+                      {facts.port, setting});
+    }
+    return FillIn(Translate("com1, com2 and com3 are the serial ports found in turn, on-board ones first, then USB "
+                            "adapters. Plug in a USB serial adapter, or start Tavrel with %s to use a device of your "
+                            "choice."),
+                  {setting});
+}
+
+std::string NoDeviceCause(const PortFacts& facts) {
+    if (facts.deviceFromVariable) {
+        return FillIn(Translate("No device is behind %1$s: %2$s names %3$s, which is not there."),
+                      {facts.port, PortVariableFor(facts.port), facts.device});
+    }
+    if (NamedDirectly(facts) && !facts.device.empty()) return FillIn(Translate("This computer has no %s."), {facts.device});
+    if (facts.device.empty()) return MissingPortCause(facts.port, facts.portsPresent.size());
+    return FillIn(Translate("No serial port is behind %1$s: this computer has no %2$s."), {facts.port, facts.device});
+}
+
+std::string PermissionCause(const PortFacts& facts) {
+    if (facts.deviceGroup.empty() || facts.deviceGroup == "root") {
+        return FillIn(Translate("You may not open %s: only root may. Ask the administrator to give you access."),
+                      {facts.device});
+    }
+    return FillIn(Translate("You may not open %1$s: it belongs to the group %2$s, and this session is not in it. Run "
+                            "\"sudo adduser $USER %2$s\", then log out and in again."),
+                  {facts.device, facts.deviceGroup});
+}
+
+// Who holds the port, as the owner reads it; empty when nobody was found.
+std::string HolderWords(const PortFacts& facts) {
+    // TRANSLATORS: who holds a port, after "is in use by".
+    if (facts.cause == PortCause::AnotherCopyOfThisProgram) return Translate("another copy of Tavrel");
+    if (!facts.holder) return {};
+    const std::string process = std::to_string(facts.holder->process);
+    // TRANSLATORS: a program that holds a port, after "is in use by": "minicom (process 4242)".
+    if (!facts.holder->program.empty()) return FillIn(Translate("%1$s (process %2$s)"), {facts.holder->program, process});
+    return FillIn(Translate("process %s"), {process});
+}
+
+// Our own words where we found more than the system's code says.
+std::string CauseWords(PortCause cause) {
+    switch (cause) {
+        case PortCause::None: return {};
+        case PortCause::MarkedForAnotherProgram: return Translate("the port is marked for another program's use alone");
+        case PortCause::OpenInAnotherProgram: return Translate("another program has the port open");
+        case PortCause::AnotherCopyOfThisProgram: return Translate("another copy of this program has the port open");
+        case PortCause::PseudoTerminalMultiplexer:
+            return Translate("it is the pseudo-terminal multiplexer, which gives every program that opens it a new "
+                             "terminal with nothing at the far end");
+        case PortCause::NamedAsAPath: return Translate("it is a path, and a serial port is named like COM7");
+        case PortCause::SettingsNotKept: return Translate("the driver did not keep the settings");
+        case PortCause::LineStalled: return Translate("the line stopped taking data");
+        case PortCause::DriverTookNothing: return Translate("the driver took nothing");
+        case PortCause::PortClosed: return Translate("the port is closed");
+    }
+    return {};
+}
+
+// Why, in words: ours where we found the cause, else the system's.
+std::string ReasonWords(const PortFacts& facts) {
+    return facts.cause != PortCause::None ? CauseWords(facts.cause) : facts.reason.words;
+}
+
+std::string InUseCause(const PortFacts& facts) {
+    const std::string holder = HolderWords(facts);
+    if (holder.empty()) {
+        return FillIn(Translate("%1$s (%2$s) is in use by another program. Close that program, or wait until it is "
+                                "done, then try again."),
+                      {facts.port, facts.device});
+    }
+    return FillIn(Translate("%1$s (%2$s) is in use by %3$s. Close that program, or wait until it is done, then try "
+                            "again."),
+                  {facts.port, facts.device, holder});
+}
+
+std::string RefusedCause(PortStep step, const PortFacts& facts) {
+    const std::string why = ReasonWords(facts);
+    switch (step) {
+        case PortStep::Open:
+            if (why.empty()) return FillIn(Translate("The system would not open %s."), {facts.device});
+            return FillIn(Translate("The system would not open %1$s: %2$s."), {facts.device, why});
+        case PortStep::Configure:
+            if (why.empty()) {
+                return FillIn(Translate("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one stop "
+                                        "bit. Check that %2$s is a serial port."),
+                              {facts.device, facts.port});
+            }
+            return FillIn(Translate("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one stop bit: "
+                                    "%3$s. Check that %2$s is a serial port."),
+                          {facts.device, facts.port, why});
+        case PortStep::Write:
+            if (why.empty()) {
+                return FillIn(Translate("The bytes did not all reach %s. Check that the cable and the adapter are still "
+                                        "connected, then put the calculator back in Terminal mode and try again."),
+                              {facts.device});
+            }
+            return FillIn(Translate("The bytes did not all reach %1$s: %2$s. Check that the cable and the adapter are "
+                                    "still connected, then put the calculator back in Terminal mode and try again."),
+                          {facts.device, why});
+    }
+    return why.empty() ? why : ": " + why;
+}
+
+std::string Explanation(PortStep step, PortTrouble trouble, const PortFacts& facts) {
+    switch (trouble) {
+        case PortTrouble::NoDevice:
+            return NoDeviceCause(facts) + "\n" + PortList(facts.portsPresent) + "\n" + HowToReachAPort(facts);
+        case PortTrouble::NoUart:
+            return FillIn(Translate("%s is there, but no serial port hardware answers behind it."), {facts.device}) +
+                   "\n" +
+                   PortList(facts.portsPresent) + "\n" + HowToReachAPort(facts);
+        case PortTrouble::PermissionDenied: return PermissionCause(facts);
+        case PortTrouble::InUse: return InUseCause(facts);
+        case PortTrouble::NotASerialPort:
+            return FillIn(Translate("%1$s is not a serial port: %2$s."), {facts.device, ReasonWords(facts)}) + "\n" +
+                   PortList(facts.portsPresent) + "\n" + HowToReachAPort(facts);
+        case PortTrouble::Refused: return RefusedCause(step, facts);
+    }
+    return {};
+}
+
+std::string SystemLine(const PortFacts& facts) {
+    if (facts.reason.code == 0) return {};
+    return "\n" + FillIn(Translate("(System: %1$s, error %2$s.)"), {ReasonWords(facts), std::to_string(facts.reason.code)});
+}
+
+}  // namespace
+
+std::string FirstLine(PortStep step, const std::string& port) {
+    switch (step) {
+        case PortStep::Open: return FillIn(Translate("Error: Can not open %s"), {port});
+        case PortStep::Configure: return FillIn(Translate("Error: Can not configure %s"), {port});
+        case PortStep::Write: return FillIn(Translate("Error: Can not write to %s"), {port});
+    }
+    return FillIn(Translate("Error: Can not use %s"), {port});
+}
+
+std::string PortFailureExplanation(const PortFailure& failure) {
+    return Explanation(failure.Step(), failure.Trouble(), failure.Facts()) + SystemLine(failure.Facts());
+}
+
+}  // namespace tavrel

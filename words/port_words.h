@@ -1,0 +1,27 @@
+#pragma once
+// How the owner reads of the serial ports: what each is, and what a port
+// name reaches.
+
+#include <string>
+#include <vector>
+
+#include "erase_link/serial_ports.h"
+
+namespace tavrel {
+
+// What a port present is: the device's or the system's own words where it
+// gives them, else ours ("on-board serial port", "USB serial adapter").
+std::string PortDescription(const SerialPortInfo& port);
+
+// One line for a port found: "/dev/ttyUSB0: FTDI FT232R USB UART".
+std::string DescribeSerialPort(const SerialPortInfo& port);
+
+// One line on what the port name reaches through `choice`, among the ports
+// `present`: "/dev/ttyUSB0: FTDI FT232R USB UART", or that no serial port is
+// behind it. A device that discovery does not know is given by its name.
+std::string DescribePort(const std::string& port, const PortChoice& choice, const std::vector<SerialPortInfo>& present);
+
+// That the computer has no serial port at all.
+std::string NoPortPresent();
+
+}  // namespace tavrel

@@ -1,0 +1,53 @@
+#include "words/run_progress.h"
+
+#include <algorithm>
+
+#include "language/translate.h"
+
+namespace tavrel {
+namespace {
+
+unsigned long SecondsLeft(std::chrono::milliseconds left) {
+    return static_cast<unsigned long>((std::max<long long>(left.count(), 0) + 999) / 1000);
+}
+
+}  // namespace
+
+RunProgress RunProgressAt(const WipeProgress& progress, std::chrono::steady_clock::duration sinceProgress) {
+    const auto intoPause =
+        std::min(std::chrono::duration_cast<std::chrono::milliseconds>(sinceProgress), progress.pauseNow);
+    const auto done = progress.pausesDone + std::max(intoPause, std::chrono::milliseconds(0));
+    RunProgress now;
+    now.fraction = static_cast<double>(done.count()) / static_cast<double>(wipe::kScheduleLength.count());
+    const unsigned long left = SecondsLeft(wipe::kScheduleLength - done);
+    const std::string count = std::to_string(left);
+    now.status = progress.stoppable
+                     ? FillIn(TranslatePlural("Sending the erase sequence... %s second left",
+                                              "Sending the erase sequence... %s seconds left", left),
+                              {count})
+                     : FillIn(TranslatePlural("Waiting for the calculator to reboot... %s second left",
+                                              "Waiting for the calculator to reboot... %s seconds left", left),
+                              {count});
+    return now;
+}
+
+std::string RunHeading(const std::string& port) { return FillIn(Translate("Erasing Port 0 of HP49 on %s"), {port}); }
+
+std::string DeviceLine(const std::string& device) { return FillIn(Translate("Device: %s"), {device}); }
+
+std::string OpeningText() { return Translate("Opening the port..."); }
+
+std::string StoppingText() { return Translate("Stopping..."); }
+
+std::string WipeCancelledText(const std::string& port) {
+    return WipeCancelledSummary(port) + "\n\n" +
+           Translate("To try again, set the calculator in Terminal mode and click the button again.");
+}
+
+std::string WipeCancelledSummary(const std::string& port) {
+    return FillIn(Translate("Erase cancelled on %s: the calculator did not get the whole sequence, so Port 0 may not "
+                            "have been erased."),
+                  {port});
+}
+
+}  // namespace tavrel

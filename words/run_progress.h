@@ -1,0 +1,36 @@
+#pragma once
+// What a run's progress and end read as, the same in every face: the window's
+// progress box and the terminal's progress line.
+
+#include <chrono>
+#include <string>
+
+#include "erase_link/wipe_user_bank.h"
+
+namespace tavrel {
+
+struct RunProgress {
+    double fraction = 0;  // of the whole schedule, 0 to 1
+    std::string status;   // the step and the seconds left
+};
+
+// Where a run stands `sinceProgress` after it last told `progress`: the bar
+// moves on through the pause now running, never past its end.
+RunProgress RunProgressAt(const WipeProgress& progress, std::chrono::steady_clock::duration sinceProgress);
+
+// What runs where: "Erasing Port 0 of HP49 on com1".
+std::string RunHeading(const std::string& port);
+// The device under it: "Device: /dev/ttyUSB0", or with its description.
+std::string DeviceLine(const std::string& device);
+// While the port is being opened, and once a stop was taken.
+std::string OpeningText();
+std::string StoppingText();
+
+// What the owner is told first after a run on the port was stopped before
+// the sequence was whole.
+std::string WipeCancelledSummary(const std::string& port);
+
+// The same with how to try again, for the window's box.
+std::string WipeCancelledText(const std::string& port);
+
+}  // namespace tavrel
