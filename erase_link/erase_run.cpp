@@ -66,7 +66,7 @@ void EraseRun::NoticeDismissed() {
 void EraseRun::EndNow() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        endNow_ = true;
+        state_.ending = true;
         // Packet B's send is never cut short: its end requests the stop.
         if (state_.phase != RunPhase::LastPacket) stop_.Request();
     }
@@ -89,7 +89,7 @@ void EraseRun::SendDone() {
         ++s.sendsDone;
         if (!s.SequenceSent()) return;
         s.phase = RunPhase::WaitingForReboot;
-        if (endNow_) stop_.Request();
+        if (s.ending) stop_.Request();
     });
 }
 
@@ -100,7 +100,7 @@ void EraseRun::ShowNotice(const std::string& text, const std::string& caption) {
         s.notice = RunNotice{text, caption};
     });
     std::unique_lock<std::mutex> lock(mutex_);
-    noticeDismissed_.wait(lock, [this] { return !state_.notice || endNow_; });
+    noticeDismissed_.wait(lock, [this] { return !state_.notice || state_.ending; });
 }
 
 bool EraseRun::PauseFor(std::chrono::milliseconds pause) { return pause_(pause, stop_); }

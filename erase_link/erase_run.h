@@ -42,6 +42,7 @@ struct RunSnapshot {
     std::chrono::steady_clock::time_point progressAt;
     std::optional<RunNotice> notice;  // while the phase is Notice
     bool stopped = false;             // a stop was taken
+    bool ending = false;              // EndNow was asked: the run ends as soon as it may
     WipeOutcome outcome = WipeOutcome::Stopped;  // once ended without an error
     std::exception_ptr error;                    // once ended with one
 
@@ -107,7 +108,6 @@ private:
     std::condition_variable noticeDismissed_;
     RunSnapshot state_;
     std::size_t sendsBegun_ = 0;
-    bool endNow_ = false;
     std::thread worker_;  // last: starts once everything it uses is in place
 };
 

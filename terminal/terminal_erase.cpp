@@ -143,7 +143,7 @@ int Erase(const std::string& port, const TerminalOutput& output) {
                 run.NoticeDismissed();
                 continue;
             }
-            printer.Progress(state);
+            if (state.phase != RunPhase::Notice) printer.Progress(state);
             const int request = interruptions.Wait(kRefresh);
             if (request != 0 && stoppedBy == 0 && run.Stop()) stoppedBy = request;
         }

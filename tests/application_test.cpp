@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "erase_link/exception.h"
+#include "erase_link/port_failure.h"
 #include "support/recording_application.h"
 
 namespace tavrel {
@@ -77,12 +78,17 @@ TEST(TApplication, ShowsTheCauseAfterABlankLineUnderTheUnchangedMessage) {
     RecordingApplication application;
     application.Title = "tavrel";
     application.HandleEvent([] {
-        throw Exception("Error: Can not open com1", "com1 (/dev/ttyUSB0) is in use by minicom (process 42).");
+        PortFacts facts;
+        facts.port = "com1";
+        facts.device = "/dev/ttyUSB0";
+        facts.holder = PortHolder{"minicom", 42};
+        throw PortFailure(PortStep::Open, PortTrouble::InUse, facts);
     });
     application.HandleEvent([] { throw std::runtime_error("Disk full"); });
     EXPECT_THAT(application.boxes,
                 ::testing::ElementsAre(Box{"Error: Can not open com1.\n\n"
-                                           "com1 (/dev/ttyUSB0) is in use by minicom (process 42).",
+                                           "com1 (/dev/ttyUSB0) is in use by minicom (process 42). Close that "
+                                           "program, or wait until it is done, then try again.",
                                            "tavrel", MB_OK | MB_ICONSTOP},
                                        Box{"Disk full.", "tavrel", MB_OK | MB_ICONSTOP}));
 }

@@ -12,6 +12,7 @@
 #include "support/recording_application.h"
 #include "support/test_ports.h"
 #include "window/run_beside_window.h"
+#include "words/run_progress.h"
 
 namespace tavrel {
 namespace {
@@ -128,33 +129,44 @@ TEST_F(TForm1Test, CloseAfterTheLastPacketSaysTheSequenceIsCompleteAndByDefaultW
 
 TEST(WipeProgressView, FollowsTheScheduleAndOffersCancelOnlyWhileThereIsSomethingToStop) {
     const WipeProgress statusByte{1000ms, 100ms, true};
+    const WipeProgress packetA{2600ms, 500ms, true};
     const WipeProgress lastWait{3100ms, 4000ms, false};
     const struct {
         const char* what;
+        RunPhase phase;
         const WipeProgress* progress;
         std::chrono::milliseconds since;
-        bool stopping;
+        bool stopped;
         double fraction;
         const char* status;
         bool cancellable;
     } cases[] = {
-        {"opening", nullptr, 0ms, false, 0.0, "Opening the port...", true},
-        {"into a status pause", &statusByte, 50ms, false, 1050.0 / 7100, "Sending the erase sequence... 7 seconds left",
-         true},
-        {"a late wake-up counts no further than the pause", &statusByte, 900ms, false, 1100.0 / 7100,
-         "Sending the erase sequence... 6 seconds left", true},
-        {"waiting for the reboot", &lastWait, 3500ms, false, 6600.0 / 7100,
+        {"opening", RunPhase::Opening, nullptr, 0ms, false, 0.0, "Opening the port...", true},
+        {"into a status pause", RunPhase::Sending, &statusByte, 50ms, false, 1050.0 / 7100,
+         "Sending the erase sequence... 7 seconds left", true},
+        {"a late wake-up counts no further than the pause", RunPhase::Sending, &statusByte, 900ms, false,
+         1100.0 / 7100, "Sending the erase sequence... 6 seconds left", true},
+        {"packet B going out: nothing left to stop", RunPhase::LastPacket, &packetA, 500ms, false, 3100.0 / 7100,
+         "Sending the erase sequence... 4 seconds left", false},
+        {"waiting for the reboot", RunPhase::WaitingForReboot, &lastWait, 3500ms, false, 6600.0 / 7100,
          "Waiting for the calculator to reboot... 1 second left", false},
-        {"stopping", &statusByte, 0ms, true, 1000.0 / 7100, "Stopping...", false},
+        {"stopping", RunPhase::Sending, &statusByte, 0ms, true, 1000.0 / 7100, "Stopping...", false},
+        {"stopped while opening", RunPhase::Opening, nullptr, 0ms, true, 0.0, "Stopping...", false},
     };
+    const auto now = std::chrono::steady_clock::time_point{} + 1h;
     for (const auto& c : cases) {
-        const ProgressView view = WipeProgressView("com1", "/dev/ttyUSB0", c.progress, c.since, c.stopping);
+        RunSnapshot state;
+        state.phase = c.phase;
+        if (c.progress != nullptr) state.progress = *c.progress;
+        state.progressAt = now - c.since;
+        state.stopped = c.stopped;
+        const ProgressView view = WipeProgressView("com1", "/dev/ttyUSB0", state, now);
         EXPECT_NEAR(view.fraction, c.fraction, 1e-9) << c.what;
         EXPECT_EQ(view.status, c.status) << c.what;
         EXPECT_EQ(view.cancellable, c.cancellable) << c.what;
         EXPECT_EQ(view.heading, "Erasing Port 0 of HP49 on com1\nDevice: /dev/ttyUSB0") << c.what;
     }
-    EXPECT_EQ(WipeProgressView("com1", "com1", nullptr, 0ms, false).heading, "Erasing Port 0 of HP49 on com1");
+    EXPECT_EQ(WipeProgressView("com1", "com1", RunSnapshot{}, now).heading, "Erasing Port 0 of HP49 on com1");
 }
 
 }  // namespace

@@ -168,11 +168,14 @@ TEST_F(PortErrorsTest, AHolderWithoutALockIsFoundByItsOpenFilesButThisProcessNev
     testing::PseudoTerminal far;
     const Fd ours{open(far.Path().c_str(), O_RDWR | O_NOCTTY)};
     ASSERT_GE(ours.fd, 0);
-    EXPECT_EQ(FindPortHolder(far.Path()), "") << "our own descriptor is no holder";
+    EXPECT_FALSE(FindPortHolder(far.Path())) << "our own descriptor is no holder";
     {
         const PortHolder holder(far.Path(), PortHolder::Way::Plain);
         ASSERT_TRUE(holder.Holding());
-        EXPECT_EQ(FindPortHolder(far.Path()), "tavrel-holder (process " + std::to_string(holder.Pid()) + ")");
+        const auto found = FindPortHolder(far.Path());
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->program, "tavrel-holder");
+        EXPECT_EQ(found->process, holder.Pid());
     }
     // Held by this very process: refused, but no program is named.
     PointPortAt(1, far.Path());

@@ -19,9 +19,9 @@ namespace {
 
 TEST(PortMenu, ListsWindowsPortsInOrderWithTheButtonsOwnMarked) {
     const std::vector<SerialPortInfo> present = {
-        {"COM1", {}, "Communications Port"},
-        {"COM5", {}, "USB Serial Port"},
-        {"COM12", {}, "Standard Serial over Bluetooth link"},
+        {"COM1", {}, PortKind::Other, "Communications Port", {}},
+        {"COM5", {}, PortKind::Other, "USB Serial Port", {}},
+        {"COM12", {}, PortKind::Other, "Standard Serial over Bluetooth link", {}},
     };
     const struct {
         const char* reached;
@@ -60,11 +60,11 @@ TEST(PortMenu, TheErrorBoxOffersTheFirstThreePortsPresent) {
         std::vector<std::string> offered;
     } cases[] = {
         {{}, {}},
-        {{{"COM5", {}, "USB Serial Port"}}, {"COM5"}},
-        {{{"COM1", {}, "Communications Port"},
-          {"COM5", {}, "USB Serial Port"},
-          {"COM7", {}, "Prolific USB-to-Serial Comm Port"},
-          {"COM12", {}, "Standard Serial over Bluetooth link"}},
+        {{{"COM5", {}, PortKind::Other, "USB Serial Port", {}}}, {"COM5"}},
+        {{{"COM1", {}, PortKind::Other, "Communications Port", {}},
+          {"COM5", {}, PortKind::Other, "USB Serial Port", {}},
+          {"COM7", {}, PortKind::Other, "Prolific USB-to-Serial Comm Port", {}},
+          {"COM12", {}, PortKind::Other, "Standard Serial over Bluetooth link", {}}},
          {"COM1", "COM5", "COM7"}},
     };
     for (const auto& c : cases) EXPECT_EQ(PortsToOffer(c.present), c.offered) << c.present.size() << " present";

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "erase_link/serial_ports.h"
+#include "words/port_words.h"
 #include "support/built_language.h"
 #include "support/sysfs_tree.h"
 #include "support/test_ports.h"
@@ -78,7 +79,7 @@ TEST_F(SerialPortsTest, ComPortsTakeThePortsFoundInWindowsLikeOrder) {
             const std::string port = "com" + std::to_string(n);
             const Expected& want = c.com[n - 1];
             const PortChoice choice = ChoosePort(port, tree.Places());
-            const std::string description = DescribePort(port, tree.Places());
+            const std::string description = DescribePortNow(port, tree.Places());
             if (want.node == nullptr) {
                 EXPECT_EQ(choice.device, "") << c.name << ", " << port;
                 EXPECT_EQ(description, "No serial port is behind " + port + ".") << c.name;
@@ -116,8 +117,8 @@ TEST_F(SerialPortsTest, TheVariableWinsOverThePortsFoundAndIsDescribedAsSet) {
 
     EXPECT_EQ(ChoosePort("com1", tree.Places()).device, stable);
     EXPECT_TRUE(ChoosePort("com1", tree.Places()).fromVariable);
-    EXPECT_EQ(DescribePort("com1", tree.Places()), tree.Node("ttyUSB1") + ": FTDI FT232R USB UART");
-    EXPECT_EQ(DescribePort("com2", tree.Places()), "/dev/pts/77 (set by TAVREL_COM2)");
+    EXPECT_EQ(DescribePortNow("com1", tree.Places()), tree.Node("ttyUSB1") + ": FTDI FT232R USB UART");
+    EXPECT_EQ(DescribePortNow("com2", tree.Places()), "/dev/pts/77 (set by TAVREL_COM2)");
     EXPECT_EQ(ChoosePort("com3", tree.Places()).device, tree.Node("ttyACM0"));
     EXPECT_EQ(ChoosePort("com4", tree.Places()).device, "") << "only com1..com3 are ports";
 }
@@ -128,8 +129,8 @@ TEST_F(SerialPortsTest, APathNamesItsDeviceDirectlyAndIsDescribedByDiscoveryWher
     const std::string node = tree.Node("ttyUSB0");
     EXPECT_EQ(ChoosePort(node, tree.Places()).device, node);
     EXPECT_FALSE(ChoosePort(node, tree.Places()).fromVariable);
-    EXPECT_EQ(DescribePort(node, tree.Places()), node + ": FTDI FT232R USB UART");
-    EXPECT_EQ(DescribePort("/dev/pts/77", tree.Places()), "/dev/pts/77");
+    EXPECT_EQ(DescribePortNow(node, tree.Places()), node + ": FTDI FT232R USB UART");
+    EXPECT_EQ(DescribePortNow("/dev/pts/77", tree.Places()), "/dev/pts/77");
     EXPECT_EQ(ChoosePort("ttyUSB0", tree.Places()).device, "") << "a bare name is no path";
 }
 
@@ -153,12 +154,14 @@ TEST_F(SerialPortsTest, OurDescriptionsComeInTheChosenLanguage) {
     tree.AddOther("ttyAMA0", "uart-pl011");
     testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, "de");
     const std::vector<SerialPortInfo> ports = FindSerialPorts(tree.Places());
+    std::vector<std::string> descriptions;
+    for (const SerialPortInfo& port : ports) descriptions.push_back(PortDescription(port));
     testing::ChooseEnglishAgain();
 
     const char* const expected[] = {"eingebaute serielle Schnittstelle", "USB-Seriell-Adapter", "FTDI FT232R USB UART",
                                     "serielle Schnittstelle (uart-pl011)"};
     ASSERT_EQ(ports.size(), std::size(expected));
-    for (std::size_t i = 0; i < ports.size(); ++i) EXPECT_EQ(ports[i].description, expected[i]) << ports[i].device;
+    for (std::size_t i = 0; i < ports.size(); ++i) EXPECT_EQ(descriptions[i], expected[i]) << ports[i].device;
 }
 #endif
 

@@ -104,10 +104,10 @@ TEST(Win32SerialPorts, ANameThatIsNoPortIsToldAsWhatItIsNotAsInUse) {
         try {
             SerialLine::Open("com2");
             ADD_FAILURE() << c.device.substr(0, 40) << " opened";
-        } catch (const Exception& e) {
+        } catch (const PortFailure& e) {
             EXPECT_STREQ(e.what(), "Error: Can not open com2");
-            EXPECT_THAT(e.Explanation(), HasSubstr(c.saying));
-            EXPECT_THAT(e.Explanation(), ::testing::Not(HasSubstr("in use")));
+            EXPECT_THAT(PortFailureExplanation(e), HasSubstr(c.saying));
+            EXPECT_THAT(PortFailureExplanation(e), ::testing::Not(HasSubstr("in use")));
         }
     }
     _putenv_s("TAVREL_COM2", "");

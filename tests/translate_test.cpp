@@ -11,7 +11,8 @@
 
 #include "erase_link/wipe_user_bank.h"
 #include "language/translate.h"
-#include "ui/notice_text.h"
+#include "erase_link/port_failure.h"
+#include "words/error_text.h"
 #ifdef TAVREL_BUILD_LOCALEDIR  // the Linux build, with catalogues of its own
 #include "support/built_language.h"
 #endif
@@ -49,9 +50,8 @@ TEST(TranslateTest, GivesTheEnglishUnchangedWhenNoCatalogueAnswers) {
     EXPECT_EQ(TranslatePlural("%s second left", "%s seconds left", 1), "%s second left");
     EXPECT_EQ(TranslatePlural("%s second left", "%s seconds left", 0), "%s seconds left");
     EXPECT_EQ(TranslatePlural("%s second left", "%s seconds left", 2), "%s seconds left");
-    EXPECT_EQ(NoticeForOwner(std::string(wipe::kNoticeCaption)), "Finish");
-    EXPECT_EQ(NoticeForOwner(std::string(wipe::kNoticeText)), "By now, your HP49 should have beeped and rebooted.");
-    EXPECT_EQ(NoticeForOwner("Something else"), "Something else");
+    EXPECT_EQ(Translate(std::string(wipe::kNoticeCaption).c_str()), "Finish");
+    EXPECT_EQ(Translate(std::string(wipe::kNoticeText).c_str()), "By now, your HP49 should have beeped and rebooted.");
 }
 
 #ifdef TAVREL_BUILD_LOCALEDIR
@@ -60,7 +60,16 @@ TEST(TranslateTest, GivesTheEnglishUnchangedWhenNoCatalogueAnswers) {
 TEST(TranslateTest, ReadsTheChosenLanguageAndLeavesNumbersAlone) {
     testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, "de");
     EXPECT_EQ(Translate("Cancel"), "Abbrechen");
-    EXPECT_EQ(NoticeForOwner(std::string(wipe::kNoticeCaption)), "Fertig");
+    // The notice is looked up with the erase sequence's own English as the key.
+    EXPECT_EQ(Translate(std::string(wipe::kNoticeCaption).c_str()), "Fertig");
+    // A failure's message stays the system's English; the owner reads it in German.
+    PortFacts facts;
+    facts.port = "com3";
+    facts.device = "/dev/ttyS2";
+    const PortFailure failure(PortStep::Open, PortTrouble::NoDevice, facts);
+    EXPECT_STREQ(failure.what(), "Error: Can not open com3");
+    EXPECT_EQ(ErrorText(failure).substr(0, ErrorText(failure).find('\n')), "Fehler: com3 kann nicht geöffnet werden.");
+    EXPECT_NE(ErrorText(failure).find("Hinter com3 steckt keine serielle Schnittstelle"), std::string::npos);
     EXPECT_EQ(TranslatePlural("Sending the erase sequence... %s second left",
                               "Sending the erase sequence... %s seconds left", 1),
               "Löschsequenz wird gesendet... noch %s Sekunde");

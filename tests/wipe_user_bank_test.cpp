@@ -120,7 +120,9 @@ TEST_F(WipeUserBankTest, StopSendsNothingMoreClosesThePortAndShowsNoNotice) {
     const int stops[] = {1, 13, 26, 27, 28};  // first status byte, middle, last one, between the packets, last wait
     for (const int stopOnPause : stops) {
         journal_ = Journal{};
-        EXPECT_EQ(WipeUserBank("com2", Seams(0, stopOnPause)), WipeOutcome::Stopped) << "pause " << stopOnPause;
+        // Once packet B is out the sequence is whole: a stop then only skips the wait and the notice.
+        const WipeOutcome outcome = stopOnPause == 28 ? WipeOutcome::NoticeSkipped : WipeOutcome::Stopped;
+        EXPECT_EQ(WipeUserBank("com2", Seams(0, stopOnPause)), outcome) << "pause " << stopOnPause;
         auto expected = ExpectedRun("com2");
         // Everything up to the pause that was cut short, then the close.
         expected.resize(static_cast<std::size_t>(1 + 2 * stopOnPause));

@@ -30,8 +30,7 @@ std::string ButtonCaption(const std::string& port) { return FillIn(Translate("Er
 
 // Where the port goes right now, and under it that the menu reaches others.
 static std::string TooltipFor(const std::string& port) {
-    const std::vector<SerialPortInfo> present = FindSerialPorts();
-    return DescribePort(port, ChoosePort(port, present), present) + "\n" + Translate("Right-click for other ports");
+    return DescribePortNow(port) + "\n" + Translate("Right-click for other ports");
 }
 
 TForm1::TForm1(TApplication& application) : application_(application) {

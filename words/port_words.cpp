@@ -33,6 +33,11 @@ std::string DescribePort(const std::string& port, const PortChoice& choice, cons
     return FillIn(Translate("No serial port is behind %1$s: this computer has no %2$s."), {port, choice.device});
 }
 
+std::string DescribePortNow(const std::string& port, const PortPlaces& places) {
+    const std::vector<SerialPortInfo> present = FindSerialPorts(places);
+    return DescribePort(port, ChoosePort(port, present), present);
+}
+
 std::string NoPortPresent() { return Translate("No serial port is present on this computer."); }
 
 }  // namespace tavrel

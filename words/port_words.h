@@ -21,6 +21,10 @@ std::string DescribeSerialPort(const SerialPortInfo& port);
 // behind it. A device that discovery does not know is given by its name.
 std::string DescribePort(const std::string& port, const PortChoice& choice, const std::vector<SerialPortInfo>& present);
 
+// The same for the port as it stands now, the ports looked up once for it:
+// a button's tooltip.
+std::string DescribePortNow(const std::string& port, const PortPlaces& places = {});
+
 // That the computer has no serial port at all.
 std::string NoPortPresent();
 

@@ -1,7 +1,8 @@
-// Every error a port raises, without a device: the owner's first line for
-// each step, and the whole explanation for each cause, in both builds'
-// wording. A change of words shows here first.
-#include "erase_link/port_failure.h"
+// Every failure a port raises, without a device: the system's message for
+// each step, and the whole explanation the owner reads for each cause, in
+// both builds' wording, made from the facts alone. A change of words shows
+// here first.
+#include "words/port_failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,9 @@ TEST(PortError, TheOwnersLineNamesTheStepAndThePortAsChosen) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PortErrorMessage(c.step, c.port), c.message);
-        EXPECT_STREQ(PortError(c.step, PortTrouble::Refused, Facts(PortSystem::Posix, c.port, "/dev/ttyS0")).what(),
+        EXPECT_STREQ(PortFailure(c.step, PortTrouble::Refused, Facts(PortSystem::Posix, c.port, "/dev/ttyS0")).what(),
                      c.message);
+        EXPECT_EQ(FirstLine(c.step, c.port), c.message);
     }
 }
 
@@ -46,11 +48,10 @@ TEST(PortError, OnlyNothingBehindThePortIsMarkedSo) {
     };
     for (const auto& c : cases) {
         for (const PortSystem system : {PortSystem::Posix, PortSystem::Windows}) {
-            EXPECT_EQ(PortError(PortStep::Open, c.trouble, Facts(system, "com1", "COM1")).NothingBehindPort(), c.marked)
+            EXPECT_EQ(PortFailure(PortStep::Open, c.trouble, Facts(system, "com1", "COM1")).NothingBehindPort(), c.marked)
                 << static_cast<int>(c.trouble);
         }
     }
-    EXPECT_FALSE(Exception("Error: Can not open com1").NothingBehindPort());
 }
 
 TEST(PortError, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
@@ -60,9 +61,12 @@ TEST(PortError, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
     const std::string windowsWay =
         "give it a number from 1 to 3: Device Manager > Ports (COM & LPT) > the adapter > Properties > Port Settings "
         "> Advanced > COM Port Number. Or start Tavrel with ";
-    const SerialPortInfo onBoard{"/dev/ttyS0", "", "on-board serial port"};
-    const SerialPortInfo usb{"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_A50285BI-if00-port0", "FTDI FT232R USB UART"};
-    const SerialPortInfo com1{"COM1", "", "Communications Port"}, com9{"COM9", "", "USB Serial Port"};
+    const SerialPortInfo onBoard{"/dev/ttyS0", "", PortKind::OnBoard, "", ""};
+    const SerialPortInfo usb{"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_A50285BI-if00-port0", PortKind::UsbAdapter,
+                             "FTDI FT232R USB UART", ""};
+    const SerialPortInfo com1{"COM1", "", PortKind::Other, "Communications Port", ""};
+    const SerialPortInfo com9{"COM9", "", PortKind::Other, "USB Serial Port", ""};
+    const std::optional<PortHolder> nobody;
     const auto Posix = PortSystem::Posix;
     const auto Windows = PortSystem::Windows;
     struct Reason {
@@ -80,86 +84,95 @@ TEST(PortError, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
         const char* device;
         bool fromVariable;
         Reason reason;
+        PortCause cause;
         std::vector<SerialPortInfo> present;
         const char* group;
-        const char* holder;
+        std::optional<PortHolder> holder;
         std::string explanation;
     } cases[] = {
-        {"too few ports found", PortStep::Open, PortTrouble::NoDevice, Posix, "com2", "", false, {0, ""}, {onBoard}, "",
-         "",
+        {"too few ports found", PortStep::Open, PortTrouble::NoDevice, Posix, "com2", "", false, {0, ""}, PortCause::None, {onBoard}, "", nobody,
          "No serial port is behind com2: it is the second serial port found, and this computer has only one.\n"
          "Serial ports present:\n    /dev/ttyS0: on-board serial port\n" +
              posixWay + "TAVREL_COM2=/dev/ttyS0 to use a device of your choice."},
         {"no such device, none present", PortStep::Open, PortTrouble::NoDevice, Posix, "com3", "/dev/ttyS2", false,
-         {0, ""}, {}, "", "",
+         {0, ""}, PortCause::None, {}, "", nobody,
          "No serial port is behind com3: this computer has no /dev/ttyS2.\nNo serial port is present on this "
          "computer.\n" +
              posixWay + "TAVREL_COM3=/dev/ttyUSB0 to use a device of your choice."},
         {"the variable names a missing port", PortStep::Open, PortTrouble::NoDevice, Windows, "com2", "COM8", true,
-         notFound, {com1, com9}, "", "",
+         notFound, PortCause::None, {com1, com9}, "", nobody,
          "No device is behind com2: TAVREL_COM2 names COM8, which is not there.\nSerial ports present:\n    COM1: "
          "Communications Port\n    COM9: USB Serial Port\nTo make an adapter com2, " +
              windowsWay + "TAVREL_COM2=COM9.\n(System: The system cannot find the file specified, error 2.)"},
         {"no COM3 and none beyond it", PortStep::Open, PortTrouble::NoDevice, Windows, "com3", "COM3", false, notFound,
-         {com1}, "", "",
+         PortCause::None, {com1}, "", nobody,
          "No serial port is behind com3: this computer has no COM3.\nSerial ports present:\n    COM1: "
          "Communications Port\nTo make an adapter com3, " +
              windowsWay + "TAVREL_COM3=COM7.\n(System: The system cannot find the file specified, error 2.)"},
         {"a node with no UART behind it", PortStep::Open, PortTrouble::NoUart, Posix, "com1", "/dev/ttyS0", false,
-         {5, "Input/output error"}, {usb}, "", "",
+         {5, "Input/output error"}, PortCause::None, {usb}, "", nobody,
          "/dev/ttyS0 is there, but no serial port hardware answers behind it.\nSerial ports present:\n    "
          "/dev/ttyUSB0: FTDI FT232R USB UART\n" +
              posixWay +
              "TAVREL_COM1=/dev/serial/by-id/usb-FTDI_A50285BI-if00-port0 to use a device of your choice.\n(System: "
              "Input/output error, error 5.)"},
         {"a group this session is not in", PortStep::Open, PortTrouble::PermissionDenied, Posix, "com1",
-         "/dev/ttyUSB0", false, {13, "Permission denied"}, {}, "dialout", "",
+         "/dev/ttyUSB0", false, {13, "Permission denied"}, PortCause::None, {}, "dialout", nobody,
          "You may not open /dev/ttyUSB0: it belongs to the group dialout, and this session is not in it. Run \"sudo "
          "adduser $USER dialout\", then log out and in again.\n(System: Permission denied, error 13.)"},
         {"root's alone", PortStep::Open, PortTrouble::PermissionDenied, Posix, "com1", "/dev/ttyS0", false,
-         {13, "Permission denied"}, {}, "root", "",
+         {13, "Permission denied"}, PortCause::None, {}, "root", nobody,
          "You may not open /dev/ttyS0: only root may. Ask the administrator to give you access.\n(System: "
          "Permission denied, error 13.)"},
         {"held by a program found", PortStep::Open, PortTrouble::InUse, Posix, "com3", "/dev/ttyUSB0", false,
-         {11, "Resource temporarily unavailable"}, {}, "", "minicom (process 4242)",
+         {11, "Resource temporarily unavailable"}, PortCause::None, {}, "", PortHolder{"minicom", 4242},
          "com3 (/dev/ttyUSB0) is in use by minicom (process 4242). Close that program, or wait until it is done, then "
          "try again.\n(System: Resource temporarily unavailable, error 11.)"},
+        {"held by a process whose name is hidden", PortStep::Open, PortTrouble::InUse, Posix, "com1", "/dev/ttyS0", false,
+         {16, "Device or resource busy"}, PortCause::OpenInAnotherProgram, {}, "", PortHolder{"", 77},
+         "com1 (/dev/ttyS0) is in use by process 77. Close that program, or wait until it is done, then try again.\n"
+         "(System: another program has the port open, error 16.)"},
+        {"held by another copy of this program", PortStep::Open, PortTrouble::InUse, Windows, "com2", "COM2", false,
+         {5, ""}, PortCause::AnotherCopyOfThisProgram, {}, "", nobody,
+         "com2 (COM2) is in use by another copy of Tavrel. Close that program, or wait until it is done, then try "
+         "again.\n(System: another copy of this program has the port open, error 5.)"},
         {"held by a program not found", PortStep::Open, PortTrouble::InUse, Windows, "com1", "COM1", false,
-         {5, "Access is denied"}, {}, "", "",
+         {5, "Access is denied"}, PortCause::None, {}, "", nobody,
          "com1 (COM1) is in use by another program. Close that program, or wait until it is done, then try again.\n"
          "(System: Access is denied, error 5.)"},
         {"refused to open", PortStep::Open, PortTrouble::Refused, Posix, "com1", "/dev/ttyS0", false,
-         {22, "Invalid argument"}, {}, "", "",
+         {22, "Invalid argument"}, PortCause::None, {}, "", nobody,
          "The system would not open /dev/ttyS0: Invalid argument.\n(System: Invalid argument, error 22.)"},
         {"refused the settings", PortStep::Configure, PortTrouble::Refused, Posix, "com2", "/tmp/notes", false,
-         {25, "Inappropriate ioctl for device"}, {}, "", "",
+         {25, "Inappropriate ioctl for device"}, PortCause::None, {}, "", nobody,
          "The system would not set /tmp/notes to 9600 baud, 8 data bits, no parity, one stop bit: Inappropriate "
          "ioctl for device. Check that com2 is a serial port.\n(System: Inappropriate ioctl for device, error 25.)"},
         {"settings not kept, no system reason", PortStep::Configure, PortTrouble::Refused, Posix, "com1",
-         "/dev/ttyUSB0", false, {0, "the driver did not keep the settings"}, {}, "", "",
+         "/dev/ttyUSB0", false, {0, ""}, PortCause::SettingsNotKept, {}, "", nobody,
          "The system would not set /dev/ttyUSB0 to 9600 baud, 8 data bits, no parity, one stop bit: the driver did "
          "not keep the settings. Check that com1 is a serial port."},
         {"refused the settings on Windows", PortStep::Configure, PortTrouble::Refused, Windows, "com2", "COM2", false,
-         {87, "The parameter is incorrect"}, {}, "", "",
+         {87, "The parameter is incorrect"}, PortCause::None, {}, "", nobody,
          "The system would not set COM2 to 9600 baud, 8 data bits, no parity, one stop bit: The parameter is "
          "incorrect. Check that com2 is a serial port.\n(System: The parameter is incorrect, error 87.)"},
         {"a multiplexer, not a port", PortStep::Configure, PortTrouble::NotASerialPort, Posix, "com1", "/dev/ptmx",
-         true, {0, "it is the pseudo-terminal multiplexer"}, {usb}, "", "",
-         "/dev/ptmx is not a serial port: it is the pseudo-terminal multiplexer.\nSerial ports present:\n    "
+         true, {0, ""}, PortCause::PseudoTerminalMultiplexer, {usb}, "", nobody,
+         "/dev/ptmx is not a serial port: it is the pseudo-terminal multiplexer, which gives every program that opens "
+         "it a new terminal with nothing at the far end.\nSerial ports present:\n    "
          "/dev/ttyUSB0: FTDI FT232R USB UART\n" +
              posixWay + "TAVREL_COM1=/dev/serial/by-id/usb-FTDI_A50285BI-if00-port0 to use a device of your choice."},
         {"a folder, not a port", PortStep::Open, PortTrouble::NotASerialPort, Windows, "com2", "C:\\windows", true,
-         {0, "it is a path, and a serial port is named like COM7"}, {com9}, "", "",
+         {0, ""}, PortCause::NamedAsAPath, {com9}, "", nobody,
          "C:\\windows is not a serial port: it is a path, and a serial port is named like COM7.\nSerial ports "
          "present:\n    COM9: USB Serial Port\nTo make an adapter com2, " +
              windowsWay + "TAVREL_COM2=COM9."},
         {"the cable cut", PortStep::Write, PortTrouble::Refused, Posix, "com1", "/dev/ttyUSB0", false,
-         {5, "Input/output error"}, {}, "", "",
+         {5, "Input/output error"}, PortCause::None, {}, "", nobody,
          "The bytes did not all reach /dev/ttyUSB0: Input/output error. Check that the cable and the adapter are "
          "still connected, then put the calculator back in Terminal mode and try again.\n(System: Input/output "
          "error, error 5.)"},
         {"the line stalled", PortStep::Write, PortTrouble::Refused, Windows, "com3", "COM3", false,
-         {0, "the line stopped taking data"}, {}, "", "",
+         {0, ""}, PortCause::LineStalled, {}, "", nobody,
          "The bytes did not all reach COM3: the line stopped taking data. Check that the cable and the adapter are "
          "still connected, then put the calculator back in Terminal mode and try again."},
     };
@@ -169,7 +182,8 @@ TEST(PortError, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
         facts.portsPresent = c.present;
         facts.deviceGroup = c.group;
         facts.holder = c.holder;
-        EXPECT_EQ(PortError(c.step, c.trouble, facts).Explanation(), c.explanation) << c.what;
+        facts.cause = c.cause;
+        EXPECT_EQ(PortFailureExplanation(PortFailure(c.step, c.trouble, facts)), c.explanation) << c.what;
     }
 }
 

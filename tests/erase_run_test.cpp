@@ -1,0 +1,204 @@
+// The one run for every face, on a line that records what reaches it and a
+// gate that holds the run at one send or one pause, so that a request lands
+// exactly where each row says: the stop rule, the outcome and the port.
+#include "erase_link/erase_run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "erase_link/exception.h"
+#include "support/expected_wire.h"
+
+namespace tavrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Holds the run at the n-th send (inside it, the bytes not yet taken) or at
+// the n-th pause (before it begins), until the test lets it go; records the
+// bytes and whether the line is still held.
+class Gate {
+public:
+    enum class At { Send, Pause };
+    Gate(At at, int number) : at_(at), number_(number) {}
+
+    void Reach(At at, int number) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (at != at_ || number != number_) return;
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+    }
+    // A bound against a run that never comes: a fault, not a slow machine.
+    bool WaitUntilHeld() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, 60s, [this] { return held_; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+    void Took(const ByteString& bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wire_.insert(wire_.end(), bytes.begin(), bytes.end());
+    }
+    ByteString Wire() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return wire_;
+    }
+    void LineOpen(bool open) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lineOpen_ = open;
+    }
+    bool LineOpen() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lineOpen_;
+    }
+
+private:
+    const At at_;
+    const int number_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false, released_ = false, lineOpen_ = false;
+    ByteString wire_;
+};
+
+class GatedLine final : public SerialLine {
+public:
+    explicit GatedLine(Gate& gate) : gate_(gate) { gate_.LineOpen(true); }
+    ~GatedLine() override { gate_.LineOpen(false); }
+    void Send(const ByteString& bytes) override {
+        gate_.Reach(Gate::At::Send, ++sends_);
+        gate_.Took(bytes);
+    }
+    void Close() override {}
+
+private:
+    Gate& gate_;
+    int sends_ = 0;
+};
+
+// The pauses keep their order and answer a stop as the real ones do, but
+// take no time: the rows are about where a request lands, not about time.
+EraseRun StartedRun(Gate& gate) {
+    return EraseRun(
+        "com1", [&gate](const std::string&, const StopSignal&) { return std::make_unique<GatedLine>(gate); },
+        [&gate, pauses = 0](std::chrono::milliseconds, StopSignal& stop) mutable {
+            gate.Reach(Gate::At::Pause, ++pauses);
+            return stop.PauseAtLeast(0ms);
+        },
+        {});
+}
+
+// Waits, the way a face does, for the run to reach a phase.
+RunSnapshot WaitFor(const EraseRun& run, bool (*reached)(const RunSnapshot&)) {
+    RunSnapshot state = run.Snapshot();
+    for (; !reached(state); state = run.Snapshot()) std::this_thread::sleep_for(1ms);
+    return state;
+}
+
+ByteString FirstBytes(std::size_t count) {
+    const ByteString wire = testing::ExpectedWire();
+    return ByteString(wire.begin(), wire.begin() + static_cast<long>(count));
+}
+
+enum class Request { Stop, EndNow };
+
+TEST(EraseRun, AStopIsTakenOnlyBeforePacketBAndThePortIsAlwaysReleased) {
+    const std::size_t kAll = testing::ExpectedWire().size();
+    const struct {
+        const char* where;
+        Gate::At at;
+        int number;
+        Request request;
+        bool taken;              // the stop's answer
+        WipeOutcome outcome;
+        std::size_t bytesSent;
+        bool notice;
+    } rows[] = {
+        {"during a status byte", Gate::At::Send, 10, Request::Stop, true, WipeOutcome::Stopped, 10, false},
+        {"in the pause after packet A", Gate::At::Pause, 27, Request::Stop, true, WipeOutcome::Stopped, 53, false},
+        {"during packet B", Gate::At::Send, 28, Request::Stop, false, WipeOutcome::Finished, kAll, true},
+        {"in the last wait", Gate::At::Pause, 28, Request::Stop, false, WipeOutcome::Finished, kAll, true},
+        {"ended during packet B", Gate::At::Send, 28, Request::EndNow, false, WipeOutcome::NoticeSkipped, kAll, false},
+    };
+    for (const auto& row : rows) {
+        Gate gate(row.at, row.number);
+        WipeOutcome outcome{};
+        bool noticeShown = false;
+        {
+            EraseRun run = StartedRun(gate);
+            ASSERT_TRUE(gate.WaitUntilHeld()) << row.where;
+            EXPECT_EQ(run.Snapshot().Stoppable(), row.taken) << row.where;
+            if (row.request == Request::Stop) {
+                EXPECT_EQ(run.Stop(), row.taken) << row.where;
+                gate.Release();
+            } else {
+                // It waits for the run: the send it finds under way is let go
+                // from here once it has been asked.
+                std::thread letGo([&run] { run.EndNow(); });
+                WaitFor(run, [](const RunSnapshot& s) { return s.ending; });
+                gate.Release();
+                letGo.join();
+            }
+            const RunSnapshot state =
+                WaitFor(run, [](const RunSnapshot& s) { return s.Ended() || s.notice.has_value(); });
+            if (state.notice) {
+                noticeShown = true;
+                EXPECT_EQ(state.notice->caption, "Finish") << row.where;
+                EXPECT_TRUE(gate.LineOpen()) << row.where << ": the port is held behind the notice";
+                run.NoticeDismissed();
+            }
+            const RunSnapshot end = WaitFor(run, [](const RunSnapshot& s) { return s.Ended(); });
+            EXPECT_FALSE(end.error) << row.where;
+            EXPECT_EQ(end.SequenceSent(), row.bytesSent == kAll) << row.where;
+            outcome = end.outcome;
+        }
+        EXPECT_EQ(outcome, row.outcome) << row.where;
+        EXPECT_EQ(noticeShown, row.notice) << row.where;
+        EXPECT_EQ(gate.Wire(), FirstBytes(row.bytesSent)) << row.where;
+        EXPECT_FALSE(gate.LineOpen()) << row.where << ": the port is released";
+    }
+}
+
+// A face that goes away while the run waits on its notice (an error in the
+// window's loop, say) must not hang the program: the run lets go and ends.
+TEST(EraseRun, DestroyedWhileTheNoticeWaitsReleasesThePortAndReturns) {
+    Gate gate(Gate::At::Send, 0);  // never holds
+    {
+        EraseRun run = StartedRun(gate);
+        const RunSnapshot state = WaitFor(run, [](const RunSnapshot& s) { return s.notice.has_value(); });
+        EXPECT_EQ(state.phase, RunPhase::Notice);
+        EXPECT_TRUE(gate.LineOpen());
+    }
+    EXPECT_FALSE(gate.LineOpen());
+    EXPECT_EQ(gate.Wire(), testing::ExpectedWire());
+}
+
+TEST(EraseRun, AFailureToOpenEndsTheRunWithTheErrorAndNothingSent) {
+    EraseRun run(
+        "com3",
+        [](const std::string& port, const StopSignal&) -> std::unique_ptr<SerialLine> {
+            throw Exception("Error: Can not open " + port);
+        },
+        [](std::chrono::milliseconds, StopSignal&) { return true; }, {});
+    const RunSnapshot end = WaitFor(run, [](const RunSnapshot& s) { return s.Ended(); });
+    ASSERT_TRUE(end.error);
+    EXPECT_FALSE(end.opened);
+    EXPECT_EQ(end.sendsDone, 0u);
+    try {
+        std::rethrow_exception(end.error);
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), "Error: Can not open com3");
+    }
+}
+
+}  // namespace
+}  // namespace tavrel
