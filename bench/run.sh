@@ -12,17 +12,17 @@ cmake --build "$linux" --target schedule_bench repaint_bench startup_bench tavre
 cmake --build "$windows" --target schedule_probe tavrel >/dev/null
 
 echo "== Erase schedule, Linux build: the window's run and the terminal's (tavrel --erase)"
-"$linux/bench/schedule_bench" "$linux/ui/tavrel" "$runs"
+"$linux/bench/schedule_bench" "$linux/tavrel" "$runs"
 
 echo "== Erase schedule, Windows build under Wine: the window's run and the terminal's"
 export WINEPREFIX="$PWD/$windows/wineprefix" TAVREL_WINE_PORTS="$PWD/$windows/wine-ports"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 tests/wine/prepare-prefix.sh "$WINEPREFIX" "$TAVREL_WINE_PORTS"
 trap 'wineserver -k 2>/dev/null || true' EXIT
-"$linux/bench/schedule_bench" --wine "$windows/bench/schedule_probe.exe" "$windows/ui/tavrel.exe" "$runs"
+"$linux/bench/schedule_bench" --wine "$windows/bench/schedule_probe.exe" "$windows/tavrel.exe" "$runs"
 
 echo "== Main window repaint after being uncovered during a run (Linux build, Xvfb)"
-xvfb-run --auto-servernum --server-args="-noreset -screen 0 1280x1024x24" "$linux/bench/repaint_bench" "$linux/ui/tavrel" 2
+xvfb-run --auto-servernum --server-args="-noreset -screen 0 1280x1024x24" "$linux/bench/repaint_bench" "$linux/tavrel" 2
 
 echo "== Start-up (Linux build, Xvfb)"
 bench/startup_bench.sh 5

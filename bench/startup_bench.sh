@@ -8,4 +8,4 @@ build=build/linux
 cmake --build "$build" --target tavrel startup_bench >/dev/null
 export TAVREL_COM1=/nonexistent TAVREL_COM2=/nonexistent TAVREL_COM3=/nonexistent
 xvfb-run --auto-servernum --server-args="-noreset -screen 0 1280x1024x24" \
-  "$build/bench/startup_bench" "$build/ui/tavrel" "${1:-10}"
+  "$build/bench/startup_bench" "$build/tavrel" "${1:-10}"

@@ -15,7 +15,7 @@ ctest --test-dir build/linux --output-on-failure -j"$jobs"
 
 echo "== README screenshots: the script still takes them (the pixels are not compared)"
 screenshots=$(mktemp -d)
-docs/screenshots/take.sh build/linux/ui/tavrel "$screenshots"
+docs/screenshots/take.sh build/linux/tavrel "$screenshots"
 for picture in main-window progress-box error-box; do
   [[ $(file --brief --mime-type "$screenshots/$picture.png") == image/png ]] || { echo "FAIL: no $picture.png"; exit 1; }
 done

@@ -4,7 +4,7 @@
 # cause. com1 is a pseudo-terminal made by socat (which takes and drops the
 # bytes), com2 a path that does not exist, com3 likewise: never a real device.
 #   take.sh PROGRAM [OUTPUT_DIR]
-# PROGRAM is the built Linux program (build/linux/ui/tavrel); the PNGs go to
+# PROGRAM is the built Linux program (build/linux/tavrel); the PNGs go to
 # OUTPUT_DIR, docs/screenshots by default. Needs xvfb, xdotool, socat, xwd
 # (x11-apps) and netpbm.
 set -euo pipefail
@@ -72,7 +72,7 @@ main=$(window_titled Tavrel)
 sleep 0.5   # the first paint
 shoot "$main" main-window
 
-# The buttons' centres, from the form's layout (ui/main_form.cpp).
+# The buttons' centres, from the form's layout (window/main_form.cpp).
 button_x=$((8 + 225 / 2))
 button_y=(0 $((112 + 25 / 2)) $((144 + 25 / 2)) $((176 + 25 / 2)))
 

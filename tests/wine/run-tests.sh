@@ -8,7 +8,7 @@ windows_build=$(realpath "$1")
 linux_build=$(realpath "$2")
 export WINEPREFIX="$windows_build/wineprefix"
 export TAVREL_WINE_PORTS="$windows_build/wine-ports"
-export TAVREL_WINDOWS_PROGRAM="$windows_build/ui/tavrel.exe"
+export TAVREL_WINDOWS_PROGRAM="$windows_build/tavrel.exe"
 export TAVREL_WINDOW_TEXTS="$windows_build/tests/window_texts.exe"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export HERE="$here" WINDOWS_BUILD="$windows_build" LINUX_BUILD="$linux_build"
