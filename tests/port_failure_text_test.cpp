@@ -18,7 +18,7 @@ PortFacts Facts(PortSystem system, const std::string& port, const std::string& d
     return facts;
 }
 
-TEST(PortError, TheOwnersLineNamesTheStepAndThePortAsChosen) {
+TEST(PortFailure, TheOwnersLineNamesTheStepAndThePortAsChosen) {
     const struct {
         PortStep step;
         const char* port;
@@ -37,7 +37,7 @@ TEST(PortError, TheOwnersLineNamesTheStepAndThePortAsChosen) {
 }
 
 // Only "nothing behind the port" lets the window offer another port.
-TEST(PortError, OnlyNothingBehindThePortIsMarkedSo) {
+TEST(PortFailure, OnlyNothingBehindThePortIsMarkedSo) {
     const struct {
         PortTrouble trouble;
         bool marked;
@@ -54,7 +54,7 @@ TEST(PortError, OnlyNothingBehindThePortIsMarkedSo) {
     }
 }
 
-TEST(PortError, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
+TEST(PortFailure, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
     const std::string posixWay =
         "com1, com2 and com3 are the serial ports found in turn, on-board ones first, then USB adapters. Plug in a "
         "USB serial adapter, or start Tavrel with ";

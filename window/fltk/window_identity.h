@@ -1,6 +1,6 @@
 #pragma once
 // How the desktop knows our windows: the window class "tavrel", and each box
-// as a dialog of the main window. Their icons are in window_icons_fltk.
+// as a dialog of the main window. Their icons are in window_icons.
 
 #include <FL/Fl_Window.H>
 

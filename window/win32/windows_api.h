@@ -1,7 +1,7 @@
 #pragma once
 // The Win32 API and its common controls, without the macro that would
 // rewrite TApplication::MessageBox as MessageBoxA. A file that also uses
-// ui/application.h includes that first: the MB_* names it declares are
+// window/application.h includes that first: the MB_* names it declares are
 // macros once <windows.h> is in.
 
 #include <windows.h>
