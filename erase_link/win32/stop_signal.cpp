@@ -52,7 +52,8 @@ bool StopSignal::PauseAtLeast(std::chrono::milliseconds duration) {
         stopped = WaitForSingleObject(state_->event, waitMs) == WAIT_OBJECT_0;
     }
     timeEndPeriod(1);
-    return !stopped;
+    // A stop already requested counts, even when the pause had no time left to wait in.
+    return !stopped && !Requested();
 }
 
 }  // namespace tavrel
