@@ -103,8 +103,6 @@ void EraseRun::ShowNotice(const std::string& text, const std::string& caption) {
     noticeDismissed_.wait(lock, [this] { return !state_.notice || state_.ending; });
 }
 
-bool EraseRun::PauseFor(std::chrono::milliseconds pause) { return pause_(pause, stop_); }
-
 void EraseRun::Work(const LineOpener& open) {
     WipeSeams seams;
     seams.openLine = [&](const std::string& port) -> std::unique_ptr<SerialLine> {
@@ -115,7 +113,7 @@ void EraseRun::Work(const LineOpener& open) {
         });
         return line;
     };
-    seams.pause = [this](std::chrono::milliseconds pause) { return PauseFor(pause); };
+    seams.pause = [this](std::chrono::milliseconds pause) { return pause_(pause, stop_); };
     seams.showNotice = [this](const std::string& text, const std::string& caption) { ShowNotice(text, caption); };
     seams.progress = [this](const WipeProgress& progress) {
         Change([&](RunSnapshot& s) {

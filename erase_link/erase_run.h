@@ -96,7 +96,6 @@ private:
     bool BeginSend();
     void SendDone();
     void ShowNotice(const std::string& text, const std::string& caption);
-    bool PauseFor(std::chrono::milliseconds pause);
     template <class Edit>
     void Change(Edit edit);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <vector>
 

@@ -1,7 +1,6 @@
 #include "window/main_form.h"
 
 #include "erase_link/port_failure.h"
-#include "erase_link/serial_ports.h"
 #include "language/translate.h"
 #include "window/application.h"
 #include "window/run_beside_window.h"

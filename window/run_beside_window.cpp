@@ -35,15 +35,13 @@ ProgressView WipeProgressView(const std::string& port, const std::string& device
     view.heading = RunHeading(port);
     if (!device.empty() && device != port) view.heading += "\n" + DeviceLine(device);
     view.cancellable = state.Stoppable();
-    if (state.stopped) {
-        view.status = StoppingText();
-    } else if (!state.progress) {
-        view.status = OpeningText();
+    view.status = OpeningText();
+    if (state.progress) {
+        const RunProgress progress = RunProgressAt(*state.progress, now - state.progressAt);
+        view.fraction = progress.fraction;
+        view.status = progress.status;
     }
-    if (!state.progress) return view;
-    const RunProgress progress = RunProgressAt(*state.progress, now - state.progressAt);
-    view.fraction = progress.fraction;
-    if (!state.stopped) view.status = progress.status;
+    if (state.stopped) view.status = StoppingText();
     return view;
 }
 

@@ -13,8 +13,7 @@ namespace {
 std::string PreparationText(const RunPreparationFailure& failure) {
     // TRANSLATORS: the system would not give the run what it needs to be stopped.
     return WithFullStop(Translate("Error: Can not prepare the run")) + "\n\n" +
-           FillIn(Translate("(System: %1$s, error %2$s.)"),
-                  {std::generic_category().message(failure.Code()), std::to_string(failure.Code())});
+           SystemLine(failure.Code(), std::generic_category().message(failure.Code()));
 }
 
 }  // namespace

@@ -192,9 +192,9 @@ std::string Explanation(PortStep step, PortTrouble trouble, const PortFacts& fac
     return {};
 }
 
-std::string SystemLine(const PortFacts& facts) {
+std::string SystemLineOf(const PortFacts& facts) {
     if (facts.reason.code == 0) return {};
-    return "\n" + FillIn(Translate("(System: %1$s, error %2$s.)"), {ReasonWords(facts), std::to_string(facts.reason.code)});
+    return "\n" + SystemLine(facts.reason.code, ReasonWords(facts));
 }
 
 }  // namespace
@@ -209,7 +209,11 @@ std::string FirstLine(PortStep step, const std::string& port) {
 }
 
 std::string PortFailureExplanation(const PortFailure& failure) {
-    return Explanation(failure.Step(), failure.Trouble(), failure.Facts()) + SystemLine(failure.Facts());
+    return Explanation(failure.Step(), failure.Trouble(), failure.Facts()) + SystemLineOf(failure.Facts());
+}
+
+std::string SystemLine(long code, const std::string& words) {
+    return FillIn(Translate("(System: %1$s, error %2$s.)"), {words, std::to_string(code)});
 }
 
 }  // namespace tavrel

@@ -11,6 +11,10 @@ namespace tavrel {
 // "Error: Can not open com1".
 std::string FirstLine(PortStep step, const std::string& port);
 
+// The system's own reason under an error: "(System: Input/output error,
+// error 5.)".
+std::string SystemLine(long code, const std::string& words);
+
 // The lines under it: what went wrong and what to do next, naming the device
 // and ending with the system's reason (errno or GetLastError, with its words).
 std::string PortFailureExplanation(const PortFailure& failure);
