@@ -85,7 +85,7 @@ TEST_F(TForm1Test, CancelStopsTheRunReleasesThePortAndTellsTheOwner) {
     EXPECT_FALSE(application_.RunInProgress());
 }
 
-TEST_F(TForm1Test, CloseDuringARunIsAskedAboutAndConfirmedStopsTheRunWithoutFurtherBoxes) {
+TEST_F(TForm1Test, CloseDuringARunIsAskedAboutOnceAndConfirmedStopsTheRunWithoutFurtherBoxes) {
     PseudoTerminal far;
     testing::PointPortAt(1, far.Path());
     application_.answer = IDYES;
@@ -96,35 +96,123 @@ TEST_F(TForm1Test, CloseDuringARunIsAskedAboutAndConfirmedStopsTheRunWithoutFurt
             application_.RequestClose();
         }
     };
+    // A second close while the question is up asks nothing more.
+    application_.duringBox = [&](std::size_t) {
+        EXPECT_EQ(application_.State(), WindowState::CloseQuestion);
+        application_.RequestClose();
+    };
     application_.HandleEvent(form_.Controls[0].onClick);
 
-    ASSERT_EQ(application_.boxes.size(), 1u) << "only the question, no cancel notice";
+    ASSERT_EQ(application_.boxes.size(), 1u) << "only the question, once, and no cancel notice";
     EXPECT_EQ(application_.boxes[0].flags, MB_YESNO | MB_ICONQUESTION);
     EXPECT_TRUE(application_.CloseRequested());
+    EXPECT_TRUE(application_.mainWindowClosed);
     EXPECT_LT(far.Arrivals().size(), 26u);
+    EXPECT_TRUE(Released(far));
+    EXPECT_FALSE(application_.ticking) << "the run's upkeep outlived the run";
+}
+
+TEST_F(TForm1Test, AQuestionLeftOpenAcrossTheLastPacketIsAskedAgainAsCompleteAndItsYesClosesAtOnce) {
+    PseudoTerminal far;
+    testing::PointPortAt(1, far.Path());
+    application_.answer = IDYES;
+    bool asked = false;
+    application_.duringEvents = [&] {
+        if (!asked && far.Arrivals().size() >= 2) {
+            asked = true;
+            application_.RequestClose();
+        }
+    };
+    // The owner leaves the first question up until all 57 bytes are out.
+    application_.duringBox = [&](std::size_t index) {
+        if (index != 0) return;
+        far.WaitForBytes(57, 15s);
+        while (!application_.BoxesShouldLetGo()) std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(Rule(application_.State(), WindowEvent::LastPacketBegan), WindowOutcome::AskAsComplete);
+    };
+    application_.HandleEvent(form_.Controls[0].onClick);
+
+    ASSERT_EQ(application_.boxes.size(), 2u) << "the question again, and no notice";
+    EXPECT_THAT(application_.boxes[0].text, ::testing::HasSubstr("will not get the whole sequence"));
+    EXPECT_THAT(application_.boxes[1].text, ::testing::HasSubstr("The erase sequence is complete"));
+    EXPECT_EQ(application_.boxes[1].flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) << "the safe answer first";
+    EXPECT_TRUE(application_.mainWindowClosed);
+    EXPECT_EQ(far.ArrivalsSoFar().size(), 57u);
     EXPECT_TRUE(Released(far));
 }
 
-TEST_F(TForm1Test, CloseAfterTheLastPacketSaysTheSequenceIsCompleteAndByDefaultWaitsForTheNotice) {
+TEST_F(TForm1Test, AfterTheLastPacketACloseAsksNothingAndEndsOnceThePortIsReleased) {
     PseudoTerminal far;
     testing::PointPortAt(1, far.Path());
-    application_.answer = IDNO;
-    bool asked = false;
+    bool closed = false;
     application_.duringEvents = [&] {
-        if (!asked && far.Arrivals().size() >= 57) {
-            asked = true;
+        if (!closed && far.Arrivals().size() >= 57) {
+            closed = true;
             application_.RequestClose();
         }
     };
     application_.HandleEvent(form_.Controls[0].onClick);
 
-    ASSERT_EQ(application_.boxes.size(), 2u);
-    EXPECT_EQ(application_.boxes[0].flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) << "the safe answer first";
-    EXPECT_THAT(application_.boxes[0].text, ::testing::HasSubstr("The erase sequence is complete"));
-    EXPECT_THAT(application_.boxes[0].text, ::testing::Not(::testing::HasSubstr("will not get")));
-    EXPECT_EQ(application_.boxes[1], (Box{"By now, your HP49 should have beeped and rebooted.", "Finish", MB_OK}));
-    EXPECT_FALSE(application_.CloseRequested());
+    EXPECT_TRUE(application_.boxes.empty()) << "neither a question nor the notice";
+    EXPECT_TRUE(application_.mainWindowClosed);
     EXPECT_EQ(far.ArrivalsSoFar().size(), 57u);
+    EXPECT_TRUE(Released(far));
+}
+
+TEST_F(TForm1Test, ACloseOrASignalDuringTheNoticeClosesItAndEnds) {
+    for (const int signal : {0, 1}) {
+        RecordingApplication application;
+        TForm1 form{application};
+        PseudoTerminal far;
+        testing::PointPortAt(1, far.Path());
+        application.duringBox = [&](std::size_t) {
+            EXPECT_EQ(application.State(), WindowState::Notice);
+            if (signal != 0) {
+                application.EndForSignal(signal);
+            } else {
+                application.RequestClose();
+            }
+            EXPECT_TRUE(application.BoxesShouldLetGo());
+        };
+        application.HandleEvent(form.Controls[0].onClick);
+
+        ASSERT_EQ(application.boxes.size(), 1u) << "the notice, and no question over it";
+        EXPECT_EQ(application.boxes[0].caption, "Finish");
+        EXPECT_TRUE(application.mainWindowClosed);
+        EXPECT_EQ(application.ExitStatus(), signal == 0 ? 0 : 128 + signal);
+        EXPECT_TRUE(Released(far));
+    }
+}
+
+TEST_F(TForm1Test, DuringARunTheProgressBoxTakesTheFocusBackAfterABoxAndKeepsCountingInNestedLoops) {
+    PseudoTerminal far;
+    testing::PointPortAt(1, far.Path());
+    application_.answer = IDNO;
+    bool asked = false;
+    auto focusAfterTheQuestion = RecordingApplication::Focus::None;
+    application_.duringEvents = [&] {
+        if (!asked && far.Arrivals().size() >= 2) {
+            asked = true;
+            application_.focus = RecordingApplication::Focus::None;
+            application_.RequestClose();
+            focusAfterTheQuestion = application_.focus;
+        }
+    };
+    std::size_t viewsBefore = 0, viewsAfter = 0;
+    application_.duringBox = [&](std::size_t index) {
+        if (index != 0) return;
+        viewsBefore = application_.views.size();
+        // A nested loop's timer, as the platforms run it while a box is up.
+        for (int i = 0; i < 3; ++i) application_.TickActiveRun();
+        viewsAfter = application_.views.size();
+    };
+    application_.HandleEvent(form_.Controls[0].onClick);
+    EXPECT_GE(viewsAfter, viewsBefore + 3) << "no progress shown while the question was up";
+    EXPECT_EQ(focusAfterTheQuestion, RecordingApplication::Focus::ProgressBox);
+    EXPECT_EQ(application_.focus, RecordingApplication::Focus::MainWindow) << "after the run, the window itself";
+    ASSERT_EQ(application_.boxes.size(), 2u);
+    EXPECT_EQ(application_.boxes.back().caption, "Finish") << "No goes on to the notice";
+    EXPECT_FALSE(application_.mainWindowClosed);
 }
 
 TEST(WipeProgressView, FollowsTheScheduleAndOffersCancelOnlyWhileThereIsSomethingToStop) {

@@ -4,6 +4,7 @@
 
 #include "words/error_text.h"
 #include "language/translate.h"
+#include "window/main_form.h"
 
 namespace tavrel {
 
@@ -25,50 +26,110 @@ void TApplication::HandleEvent(const std::function<void()>& handler) {
     }
 }
 
+void TApplication::SetActiveRun(ActiveRun run) {
+    const bool starts = !RunInProgress() && run.endAndWait;
+    const bool ends = RunInProgress() && !run.endAndWait;
+    activeRun_ = std::move(run);
+    if (starts || ends) TickWhileARunLasts(starts);
+    if (ends && ending_ && !AnythingUp()) CloseMainWindow();
+}
+
+WindowState TApplication::State() const {
+    if (questionUp_) return WindowState::CloseQuestion;
+    if (noticeUp_) return WindowState::Notice;
+    if (RunInProgress()) return SequenceSent() ? WindowState::LastPacketOut : WindowState::Running;
+    if (offerBoxUp_) return WindowState::OfferBox;
+    if (boxesOpen_ > 0) return WindowState::ErrorBox;
+    if (menuOpen_) return WindowState::PortMenu;
+    return WindowState::Idle;
+}
+
+WindowOutcome TApplication::Answer(WindowEvent event) {
+    const WindowOutcome outcome = Rule(State(), event);
+    switch (outcome) {
+        case WindowOutcome::End: EndWithEverythingGone(); break;
+        case WindowOutcome::EndRunThenEnd:
+            EndTheRunThenEnd();
+            // No event loop comes back to a lost display: wait here.
+            if (event == WindowEvent::DisplayLost && RunInProgress()) activeRun_.endAndWait();
+            break;
+        case WindowOutcome::AskWhetherToStop: AskWhetherToStop(); break;
+        case WindowOutcome::AskAsComplete: DismissMenusAndBoxes(); break;
+        default: break;
+    }
+    return outcome;
+}
+
+void TApplication::MainWindowGone() { Answer(WindowEvent::Destroyed); }
+
 void TApplication::EndForSignal(int signalNumber) {
     exitStatus_ = 128 + signalNumber;
-    if (!RunInProgress()) {
-        CloseMainWindow();
+    Answer(WindowEvent::Signal);
+}
+
+void TApplication::DisplayLost() { Answer(WindowEvent::DisplayLost); }
+
+// Nothing left up may start a run: every menu and box goes first, and the
+// main window closes when the last of them has.
+void TApplication::EndWithEverythingGone() {
+    ending_ = true;
+    if (AnythingUp()) {
+        DismissMenusAndBoxes();
         return;
     }
-    closeRequested_ = true;
+    CloseMainWindow();
+}
+
+void TApplication::EndTheRunThenEnd() {
+    ending_ = true;
+    DismissMenusAndBoxes();
     Wake();
 }
 
-void TApplication::RequestClose() {
-    if (!RunInProgress()) {
-        if (boxesOpen_ > 0) {
-            closeWhenTheBoxCloses_ = true;
-            return;
-        }
-        CloseMainWindow();
-        return;
-    }
-    if (closeRequested_) return;
-    // Once the whole sequence is out, the erase no longer depends on this
-    // program: the owner hears so, and the default keeps it to the notice.
-    const bool sent = activeRun_.sequenceSent && activeRun_.sequenceSent();
-    const int answer =
-        sent ? MessageBox(Translate("The erase sequence is complete: the calculator has all of it and should beep "
-                                    "and reboot by itself.\n\nClose the program now? Closing only skips the notice."),
-                          Title, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
-             : MessageBox(Translate("An erase is running. Stop it and close the program?\n\n"
-                                    "The calculator will not get the whole sequence, so Port 0 may not be erased."),
-                          Title, MB_YESNO | MB_ICONQUESTION);
-    if (answer == IDYES) {
-        closeRequested_ = true;
-        Wake();
-    }
+// Asked once, and kept true to the run: when the last packet goes out while
+// it is up, it is asked again in the words for a whole sequence, whose yes
+// closes without waiting; the default then keeps the program to the notice.
+void TApplication::AskWhetherToStop() {
+    questionUp_ = true;
+    int answer = kNoAnswer;
+    do {
+        questionComplete_ = SequenceSent();
+        answer = questionComplete_
+                     ? MessageBox(Translate("The erase sequence is complete: the calculator has all of it and should "
+                                            "beep and reboot by itself.\n\nClose the program now? Closing only skips "
+                                            "the notice."),
+                                  Title, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+                     : MessageBox(Translate("An erase is running. Stop it and close the program?\n\n"
+                                            "The calculator will not get the whole sequence, so Port 0 may not be "
+                                            "erased."),
+                                  Title, MB_YESNO | MB_ICONQUESTION);
+    } while (answer == kNoAnswer && !ending_ && RunInProgress() && !questionComplete_);
+    questionUp_ = false;
+    questionComplete_ = false;
+    if (answer == IDYES) EndTheRunThenEnd();
 }
 
-void TApplication::MainWindowGone() {
-    mainWindowGone_ = true;
-    if (!RunInProgress()) {
-        CloseMainWindow();
+bool TApplication::QuestionOutOfDate() const {
+    return questionUp_ && !questionComplete_ && (SequenceSent() || !RunInProgress());
+}
+
+void TApplication::OpenPortMenu(WindowEvent opener, const Control& control,
+                                const std::function<std::string(const std::vector<PortMenuEntry>&)>& show) {
+    if (Rule(State(), opener) != WindowOutcome::OpenPortMenu || !control.portMenu || !control.onPortChosen) return;
+    menuOpen_ = true;
+    const std::string device = show(control.portMenu());
+    menuOpen_ = false;
+    if (ending_) {
+        EndWithEverythingGone();
         return;
     }
-    closeRequested_ = true;
-    Wake();
+    if (!device.empty()) HandleEvent([&] { control.onPortChosen(device); });
+}
+
+void TApplication::ShowNotice(const std::string& text, const std::string& caption) {
+    noticeUp_ = true;
+    MessageBox(text, caption, MB_OK);
+    noticeUp_ = false;
 }
 
 namespace {
@@ -97,25 +158,49 @@ private:
 
 // After a box closes, a key still held or pressed again to dismiss it must
 // not start a run: the focus goes to the main window itself, on no button.
-// Tab brings it back to the buttons; a click works as ever.
+// Tab brings it back to the buttons; a click works as ever. During a run the
+// progress box takes it back, and stays above the main window.
+void TApplication::AfterABox() {
+    if (ending_ && !AnythingUp() && !RunInProgress()) {
+        CloseMainWindow();
+        return;
+    }
+    if (progressBoxOpen_) {
+        FocusProgressBox();
+    } else {
+        FocusMainWindowItself();
+    }
+}
+
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    if (ending_) return kNoAnswer;
     ++boxesOpen_;
-    const int answer = ShowMessageBox(text, caption, flags);
+    int answer = ShowMessageBox(text, caption, flags);
     --boxesOpen_;
-    FocusMainWindowItself();
-    if (boxesOpen_ == 0 && closeWhenTheBoxCloses_ && !RunInProgress()) CloseMainWindow();
+    if (BoxesShouldLetGo()) answer = kNoAnswer;
+    AfterABox();
     return answer;
 }
 
 int TApplication::OfferPorts(const std::string& text, const std::string& caption,
                              const std::vector<std::string>& offered) {
-    const int chosen = ShowPortOfferBox(text, caption, offered);
-    FocusMainWindowItself();
+    if (ending_) return -1;
+    ++boxesOpen_;
+    offerBoxUp_ = true;
+    int chosen = ShowPortOfferBox(text, caption, offered);
+    offerBoxUp_ = false;
+    --boxesOpen_;
+    if (ending_) chosen = -1;
+    AfterABox();
     return chosen;
 }
 
 std::unique_ptr<ProgressBox> TApplication::OpenProgressBox(const std::string& caption) {
-    return std::make_unique<FocusReturningProgressBox>(ShowProgressBox(caption), [this] { FocusMainWindowItself(); });
+    progressBoxOpen_ = true;
+    return std::make_unique<FocusReturningProgressBox>(ShowProgressBox(caption), [this] {
+        progressBoxOpen_ = false;
+        AfterABox();
+    });
 }
 
 void TApplication::ShowException(const std::exception& error) {

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "window/port_menu.h"
+#include "window/window_rules.h"
 #include "words/error_text.h"
 
 namespace tavrel {
 
 class TForm1;
+struct Control;
 
 // Message box flags and answers, with the values Windows gives them.
 enum MessageBoxFlags : unsigned {
@@ -68,11 +71,11 @@ public:
 
     // Modal, owned by the main window; returns once dismissed, with the
     // answer (IDOK, or IDYES / IDNO for MB_YESNO).
-    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
     // The error box of a port with nothing behind it, which offers the ports
     // present (`offered`: a button's label each, three at most) beside OK;
     // returns the index of the one chosen, or -1 for OK, Escape or closing.
-    virtual int OfferPorts(const std::string& text, const std::string& caption,
+    int OfferPorts(const std::string& text, const std::string& caption,
                            const std::vector<std::string>& offered);
 
     // Runs an event handler; an error it raises is shown in the error box.
@@ -80,66 +83,105 @@ public:
     void ShowException(const std::exception& error);
 
     // Long work on another thread, with the window kept alive meanwhile.
-    virtual std::unique_ptr<ProgressBox> OpenProgressBox(const std::string& caption);
+    std::unique_ptr<ProgressBox> OpenProgressBox(const std::string& caption);
     // Dispatches input and repaints until woken or until atMost has passed.
     virtual void ProcessEvents(std::chrono::milliseconds atMost);
     // From any thread: makes the window's thread return from ProcessEvents.
     virtual void Wake();
 
-    // A run marks itself here, so that nothing starts a second one and a
-    // request to close the main window meanwhile is asked about first. It
-    // leaves a way to stop it and wait until its port is released, for an
-    // end that cannot wait for the window's loop (the display lost).
-    // It also says whether the whole sequence is out, after which stopping
-    // it only skips the wait and the notice.
+    // A run marks itself here, so that nothing starts a second one and the
+    // rule book knows where it stands. It leaves a way to end it and wait
+    // until its port is released, for an end that cannot wait for the
+    // window's loop (the display lost); whether the whole sequence is out,
+    // after which stopping it only skips the wait and the notice; and one
+    // step of its own upkeep (the progress box, Cancel, a close), which every
+    // event loop takes in turn, nested ones included (a question, a menu,
+    // a window being moved), so the box never stops counting.
     struct ActiveRun {
-        std::function<void()> stopAndWait;
+        std::function<void()> endAndWait;
         std::function<bool()> sequenceSent;
+        std::function<void()> tick;
     };
-    bool RunInProgress() const { return static_cast<bool>(activeRun_.stopAndWait); }
-    void SetActiveRun(ActiveRun run) { activeRun_ = std::move(run); }
-    void StopActiveRun() {
-        if (activeRun_.stopAndWait) activeRun_.stopAndWait();
+    bool RunInProgress() const { return static_cast<bool>(activeRun_.endAndWait); }
+    void SetActiveRun(ActiveRun run);
+    void TickActiveRun() {
+        if (activeRun_.tick) activeRun_.tick();
     }
-    // Closing the main window: at once when no run is in progress; during one
-    // only if the owner confirms, and then after the run has been stopped.
-    // With a box up and no run, the box closes with the window: a close is
-    // never dropped.
-    void RequestClose();
-    // The main window was destroyed from outside (not closed through us): a
-    // run in progress is stopped as by Cancel, every box lets go, and the
-    // program ends once the port is released.
-    void MainWindowGone();
-    // Whether an open message box is to close now, unanswered: the program is
-    // ending, its window gone, or the owner closed the window over the box.
-    bool BoxesShouldLetGo() const { return Ending() || mainWindowGone_ || closeWhenTheBoxCloses_; }
-    bool CloseRequested() const { return closeRequested_; }
-    void CloseMainWindow();
 
-    // A signal to end (SIGTERM, SIGINT, SIGHUP): a run in progress is stopped
-    // as by Cancel, its port released, every box closed, and the program
-    // ends with status 128 + the signal's number.
+    // Where the window stands, as the rule book sees it.
+    WindowState State() const;
+    // Answers an event as the rule book says; returns the outcome, for the
+    // drawing code to carry out what only it can (a key to its button).
+    WindowOutcome Answer(WindowEvent event);
+    void RequestClose() { Answer(WindowEvent::Close); }
+    // The main window destroyed from outside (not closed through us).
+    void MainWindowGone();
+    // SIGTERM, SIGINT or SIGHUP: the program ends with 128 + its number.
     void EndForSignal(int signalNumber);
-    bool Ending() const { return exitStatus_ != 0; }
+    // The display is gone: nothing can be shown or asked any more, and the
+    // caller ends the program when this returns; a run is ended first and
+    // its port released.
+    void DisplayLost();
+
+    // A button's port menu, opened as the rule book allows: `show` pops it
+    // up with the entries and returns the device chosen, or nothing. A
+    // choice made as the program ends starts nothing.
+    void OpenPortMenu(WindowEvent opener, const Control& control,
+                      const std::function<std::string(const std::vector<PortMenuEntry>&)>& show);
+
+    // The "Finish" notice, with the port still held behind it.
+    void ShowNotice(const std::string& text, const std::string& caption);
+
+    // Whether an open box or menu is to close now, unanswered: the program
+    // is ending, or the question it asks no longer holds (the last packet
+    // went out while it was up).
+    bool BoxesShouldLetGo() const { return ending_ || QuestionOutOfDate(); }
+    // A box let go answers this.
+    static constexpr int kNoAnswer = 0;
+    // The program is to end: a run ends at once (stopped, or with its last
+    // packet out, without the wait and the notice).
+    bool CloseRequested() const { return ending_; }
+    bool Ending() const { return ending_; }
     int ExitStatus() const { return exitStatus_; }
 
     std::string Title;
 
+protected:
+    // What each platform does in its own files; the rules around them are
+    // kept once, in application.cpp. A box let go returns kNoAnswer.
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    virtual int ShowPortOfferBox(const std::string& text, const std::string& caption,
+                                 const std::vector<std::string>& offered);
+    virtual std::unique_ptr<ProgressBox> ShowProgressBox(const std::string& caption);
+    virtual void FocusMainWindowItself();
+    virtual void FocusProgressBox();
+    // While a run lasts, TickActiveRun is called every little while from
+    // whatever event loop runs.
+    virtual void TickWhileARunLasts(bool on);
+    // Closes an open menu and makes open boxes look at BoxesShouldLetGo now.
+    virtual void DismissMenusAndBoxes();
+    virtual void CloseMainWindow();
+
 private:
-    // What each platform does in its own files; the rules around them (the
-    // focus after a box) are kept once, in application.cpp.
-    int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
-    int ShowPortOfferBox(const std::string& text, const std::string& caption, const std::vector<std::string>& offered);
-    std::unique_ptr<ProgressBox> ShowProgressBox(const std::string& caption);
-    void FocusMainWindowItself();
+    void EndWithEverythingGone();
+    void EndTheRunThenEnd();
+    void AskWhetherToStop();
+    bool QuestionOutOfDate() const;
+    bool SequenceSent() const { return activeRun_.sequenceSent && activeRun_.sequenceSent(); }
+    bool AnythingUp() const { return boxesOpen_ > 0 || menuOpen_; }
+    void AfterABox();
 
     struct Platform;
     std::unique_ptr<Platform> platform_;
     ActiveRun activeRun_;
     int boxesOpen_ = 0;
-    bool closeWhenTheBoxCloses_ = false;
-    bool mainWindowGone_ = false;
-    bool closeRequested_ = false;
+    bool offerBoxUp_ = false;
+    bool menuOpen_ = false;
+    bool noticeUp_ = false;
+    bool questionUp_ = false;
+    bool questionComplete_ = false;  // the question's wording: the whole sequence is out
+    bool progressBoxOpen_ = false;
+    bool ending_ = false;
     int exitStatus_ = 0;
 };
 

@@ -12,19 +12,37 @@ using Clock = std::chrono::steady_clock;
 // How often the box's bar and countdown move when nothing else happens.
 constexpr std::chrono::milliseconds kRefresh{100};
 
-// Marks the run in the application for as long as it lives, on every path,
-// with the way to end it and wait for its port to be released.
-class RunMark {
+// The run as the window keeps it: its progress box brought up to date, the
+// owner's Cancel and a close passed on. Marked in the application for as
+// long as it lives, on every path, so that every event loop, nested ones
+// included, takes a step of it in turn.
+class RunBesideWindow {
 public:
-    RunMark(TApplication& application, EraseRun& run) : application_(application) {
-        application_.SetActiveRun({[&run] { run.EndNow(); }, [&run] { return run.Snapshot().SequenceSent(); }});
+    RunBesideWindow(TApplication& application, EraseRun& run, std::unique_ptr<ProgressBox>& box, const std::string& port,
+                    const std::string& device)
+        : application_(application), run_(run), box_(box), port_(port), device_(device) {
+        application_.SetActiveRun({[this] { run_.EndNow(); }, [this] { return run_.Snapshot().SequenceSent(); },
+                                   [this] { Tick(); }});
     }
-    ~RunMark() { application_.SetActiveRun({}); }
-    RunMark(const RunMark&) = delete;
-    RunMark& operator=(const RunMark&) = delete;
+    ~RunBesideWindow() { application_.SetActiveRun({}); }
+    RunBesideWindow(const RunBesideWindow&) = delete;
+    RunBesideWindow& operator=(const RunBesideWindow&) = delete;
+
+    // Cancel and a close stop what can be stopped; once the last packet has
+    // begun, a close ends the run at once instead (see EndNow).
+    RunSnapshot Tick() {
+        const RunSnapshot state = run_.Snapshot();
+        if ((box_ && box_->CancelPressed()) || application_.CloseRequested()) run_.Stop();
+        if (box_) box_->Show(WipeProgressView(port_, device_, state, Clock::now()));
+        return state;
+    }
 
 private:
     TApplication& application_;
+    EraseRun& run_;
+    std::unique_ptr<ProgressBox>& box_;  // gone once the notice is up
+    const std::string& port_;
+    const std::string& device_;
 };
 
 }  // namespace
@@ -53,28 +71,22 @@ void WipeUserBankBesideWindow(TApplication& application, const std::string& port
     RunSnapshot state;
     {
         EraseRun run(port, choice, [&application] { application.Wake(); });
-        const RunMark mark(application, run);
-        for (state = run.Snapshot(); !state.Ended(); state = run.Snapshot()) {
+        RunBesideWindow beside(application, run, box, port, choice.device);
+        for (state = beside.Tick(); !state.Ended(); state = beside.Tick()) {
+            // Once the whole sequence is out a close skips the wait and the
+            // notice; the run ends as it is left (EndNow).
+            if (application.CloseRequested() && state.SequenceSent()) break;
             if (state.notice) {
                 box.reset();
-                application.MessageBox(Translate(state.notice->text.c_str()), Translate(state.notice->caption.c_str()),
-                                       MB_OK);
+                application.ShowNotice(Translate(state.notice->text.c_str()), Translate(state.notice->caption.c_str()));
                 run.NoticeDismissed();
                 continue;
             }
-            if (box && box->CancelPressed()) run.Stop();
-            // A close stops what can be stopped; once the whole sequence is
-            // out, it only skips the wait and the notice.
-            if (application.CloseRequested() && !run.Stop() && state.SequenceSent()) break;
-            if (box) box->Show(WipeProgressView(port, choice.device, state, Clock::now()));
             application.ProcessEvents(kRefresh);
         }
     }  // the run has ended and the port is released
     box.reset();
-    if (application.CloseRequested()) {
-        application.CloseMainWindow();
-        return;
-    }
+    if (application.CloseRequested()) return;
     if (state.error) std::rethrow_exception(state.error);
     if (state.outcome == WipeOutcome::Stopped) {
         application.MessageBox(WipeCancelledText(port), application.Title, MB_OK | MB_ICONWARNING);

@@ -1,6 +1,8 @@
 #pragma once
-// An application object whose boxes are recorded instead of shown, and whose
-// event loop only waits to be woken.
+// An application whose window system is recorded instead of shown: its boxes,
+// its menus let go, its window closed, and an event loop that only waits to
+// be woken. Everything the application decides about them (the rule book,
+// the focus after a box, a box let go) runs as in the program.
 
 #include <condition_variable>
 #include <functional>
@@ -22,19 +24,56 @@ inline void PrintTo(const Box& b, std::ostream* os) { *os << b.caption << " / " 
 
 class RecordingApplication : public TApplication {
 public:
-    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-        boxes.push_back({text, caption, flags});
-        return answer;
+    std::vector<Box> boxes;
+    std::vector<std::vector<std::string>> offers;
+    std::vector<std::string> progressCaptions;
+    std::vector<ProgressView> views;
+    std::function<bool()> cancelWhen;    // what the progress box says of Cancel
+    std::function<void()> duringEvents;  // what the owner does while events are dispatched
+    // What the owner does while box number `index` (from 0) is up, before
+    // answering it; a box the application lets go meanwhile answers nothing.
+    std::function<void(std::size_t index)> duringBox;
+    int answer = IDOK;
+    int offerChosen = -1;  // the offered port the owner picks, or -1 for OK
+    int dismissals = 0;    // times open menus and boxes were told to go
+    bool mainWindowClosed = false;
+    bool ticking = false;
+    // What had the focus after the last box: the progress box or the main window.
+    enum class Focus { None, MainWindow, ProgressBox } focus = Focus::None;
+
+    void ProcessEvents(std::chrono::milliseconds atMost) override {
+        if (duringEvents) duringEvents();
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            woken_.wait_for(lock, atMost, [this] { return wakes_ > 0; });
+            wakes_ = 0;
+        }
+        if (ticking) TickActiveRun();
     }
 
-    // Recorded as the error box it is, with what it offered; nothing chosen.
-    int OfferPorts(const std::string& text, const std::string& caption,
-                   const std::vector<std::string>& offered) override {
+    void Wake() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++wakes_;
+        }
+        woken_.notify_all();
+    }
+
+protected:
+    int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+        boxes.push_back({text, caption, flags});
+        if (duringBox) duringBox(boxes.size() - 1);
+        return BoxesShouldLetGo() ? kNoAnswer : answer;
+    }
+
+    // Recorded as the error box it is, with what it offered.
+    int ShowPortOfferBox(const std::string& text, const std::string& caption,
+                         const std::vector<std::string>& offered) override {
         boxes.push_back({text, caption, MB_OK | MB_ICONSTOP});
         offers.push_back(offered);
-        return -1;
+        if (duringBox) duringBox(boxes.size() - 1);
+        return offerChosen;
     }
-    std::vector<std::vector<std::string>> offers;
 
     class RecordingProgressBox : public ProgressBox {
     public:
@@ -46,32 +85,16 @@ public:
         RecordingApplication& application_;
     };
 
-    std::unique_ptr<ProgressBox> OpenProgressBox(const std::string& caption) override {
+    std::unique_ptr<ProgressBox> ShowProgressBox(const std::string& caption) override {
         progressCaptions.push_back(caption);
         return std::make_unique<RecordingProgressBox>(*this);
     }
 
-    void ProcessEvents(std::chrono::milliseconds atMost) override {
-        if (duringEvents) duringEvents();
-        std::unique_lock<std::mutex> lock(mutex_);
-        woken_.wait_for(lock, atMost, [this] { return wakes_ > 0; });
-        wakes_ = 0;
-    }
-
-    void Wake() override {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            ++wakes_;
-        }
-        woken_.notify_all();
-    }
-
-    std::vector<Box> boxes;
-    std::vector<std::string> progressCaptions;
-    std::vector<ProgressView> views;
-    std::function<bool()> cancelWhen;    // what the progress box says of Cancel
-    std::function<void()> duringEvents;  // what the owner does while events are dispatched
-    int answer = IDOK;
+    void FocusMainWindowItself() override { focus = Focus::MainWindow; }
+    void FocusProgressBox() override { focus = Focus::ProgressBox; }
+    void TickWhileARunLasts(bool on) override { ticking = on; }
+    void DismissMenusAndBoxes() override { ++dismissals; }
+    void CloseMainWindow() override { mainWindowClosed = true; }
 
 private:
     std::mutex mutex_;

@@ -34,7 +34,20 @@ struct TApplication::Platform {
     std::unique_ptr<EndingWatch> ending;
     std::vector<std::unique_ptr<FltkMainWindow>> windows;  // one per form; the first is the main one
     FltkMainWindow* mainWindow = nullptr;
+    Fl_Window* progressBox = nullptr;  // while one is open
 };
+
+namespace {
+
+// How often a run's progress box moves on from whatever loop is waiting.
+constexpr double kTickSeconds = 0.1;
+
+void OnRunTick(void* application) {
+    static_cast<TApplication*>(application)->TickActiveRun();
+    Fl::repeat_timeout(kTickSeconds, &OnRunTick, application);
+}
+
+}  // namespace
 
 TApplication::TApplication() : platform_(std::make_unique<Platform>()) {}
 
@@ -77,11 +90,37 @@ int TApplication::ShowMessageBox(const std::string& text, const std::string& cap
 int TApplication::ShowPortOfferBox(const std::string& text, const std::string& caption,
                                    const std::vector<std::string>& offered) {
     return ShowFltkPortOfferBox(text, caption, offered, platform_->look, platform_->mainWindow,
-                                [this] { return Ending(); });
+                                [this] { return BoxesShouldLetGo(); });
 }
 
 std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {
-    return ShowFltkProgressBox(caption, platform_->look, platform_->mainWindow);
+    return ShowFltkProgressBox(caption, platform_->look, platform_->mainWindow, platform_->progressBox);
+}
+
+void TApplication::FocusProgressBox() {
+    if (platform_->progressBox == nullptr) return;
+    platform_->progressBox->show();  // raised above the main window, and focused
+}
+
+void TApplication::TickWhileARunLasts(bool on) {
+    if (on) {
+        Fl::add_timeout(kTickSeconds, &OnRunTick, this);
+    } else {
+        Fl::remove_timeout(&OnRunTick, this);
+    }
+}
+
+// An open popup menu holds the pointer and the keyboard in a loop of its
+// own, which only its own keys end: it hears Escape, as from the owner.
+// Boxes look at BoxesShouldLetGo each time their loop wakes.
+void TApplication::DismissMenusAndBoxes() {
+    if (Fl_Window* menu = Fl::grab()) {
+        const int key = Fl::e_keysym;
+        Fl::e_keysym = FL_Escape;
+        Fl::handle(FL_KEYBOARD, menu);
+        Fl::e_keysym = key;
+    }
+    Fl::awake();
 }
 
 void TApplication::FocusMainWindowItself() {

@@ -38,7 +38,7 @@ void OnSignalNumber(int fd, void* application) {
 // ends the program when this returns: stop a run in progress and wait until
 // its port is released first.
 int OnDisplayLost(Display*) {
-    if (reach.application != nullptr) reach.application->StopActiveRun();
+    if (reach.application != nullptr) reach.application->DisplayLost();
     _exit(1);
 }
 

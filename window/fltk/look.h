@@ -7,6 +7,7 @@
 #include <FL/fl_draw.H>
 
 #include "window/desktop_scale.h"
+#include "window/window_rules.h"
 
 namespace tavrel {
 
@@ -31,14 +32,25 @@ struct FltkLook {
 FltkLook TakeTheDesktopsLook();
 
 // FLTK marks focus with a dotted frame; a thin solid one inside the border
-// reads as a current desktop does.
+// reads as a current desktop does. Return presses the button with the focus
+// wherever the rule book says so (in boxes, never in the main window), as
+// Space does: a box's default button takes no Return away from another.
 template <class ButtonBase>
 class SolidFocusButton : public ButtonBase {
 public:
-    SolidFocusButton(const FltkLook& look, int x, int y, int w, int h, const char* label = nullptr)
-        : ButtonBase(x, y, w, h, label), look_(look) {}
+    SolidFocusButton(const FltkLook& look, int x, int y, int w, int h, WindowState where = WindowState::ErrorBox)
+        : ButtonBase(x, y, w, h), look_(look), where_(where) {}
 
 protected:
+    int handle(int event) override {
+        const int key = Fl::event_key();
+        if (event == FL_KEYBOARD && Fl::focus() == this && (key == FL_Enter || key == FL_KP_Enter)) {
+            if (Rule(where_, WindowEvent::Return) == WindowOutcome::PressFocusedButton) this->do_callback();
+            return 1;
+        }
+        return ButtonBase::handle(event);
+    }
+
     void draw() override {
         const bool focused = Fl::focus() == this && this->visible_focus();
         if (focused) this->clear_visible_focus();
@@ -52,6 +64,7 @@ protected:
 
 private:
     FltkLook look_;
+    WindowState where_;
 };
 using Button = SolidFocusButton<Fl_Button>;
 

@@ -21,7 +21,8 @@ namespace {
 class PortButton : public Button {
 public:
     PortButton(const FltkLook& look, const Control& control)
-        : Button(look, look.S(control.left), look.S(control.top), look.S(control.width), look.S(control.height)),
+        : Button(look, look.S(control.left), look.S(control.top), look.S(control.width), look.S(control.height),
+                 WindowState::Idle),
           control_(control),
           look_(look) {}
 

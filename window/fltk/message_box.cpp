@@ -101,10 +101,9 @@ int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
     ShowAsBoxOf(box, owner);
     Fl_Button* initial =
         (flags & MB_DEFBUTTON2) != 0 && choices.size() > own + 1 ? choices[own + 1].button : choices[own].button;
-    initial->shortcut(FL_Enter);
     initial->take_focus();
     while (box.shown() && !ending()) Fl::wait();
-    return answer;
+    return box.shown() ? TApplication::kNoAnswer : answer;
 }
 
 }  // namespace

@@ -50,12 +50,13 @@ bool AnswerPortMenuEvent(Fl_Widget& button, int event, const Control& control, T
     const bool opens = (event == FL_PUSH && Fl::event_button() == FL_RIGHT_MOUSE) ||
                        (event == FL_KEYBOARD && Fl::focus() == &button && IsMenuKey());
     if (!opens) return otherButton;
-    if (application.RunInProgress() || !control.portMenu) return true;
     const bool fromKeyboard = event == FL_KEYBOARD;
     const int x = fromKeyboard ? button.x() : Fl::event_x();
     const int y = fromKeyboard ? button.y() + button.h() : Fl::event_y();
-    const std::string device = ChooseFrom(control.portMenu(), x, y, fromKeyboard, look);
-    if (!device.empty() && control.onPortChosen) application.HandleEvent([&] { control.onPortChosen(device); });
+    application.OpenPortMenu(fromKeyboard ? WindowEvent::MenuKey : WindowEvent::RightClick, control,
+                             [&](const std::vector<PortMenuEntry>& entries) {
+                                 return ChooseFrom(entries, x, y, fromKeyboard, look);
+                             });
     return true;
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 class FltkProgressBox final : public ProgressBox {
 public:
-    FltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner)
-        : window_(look.S(ProgressBoxLayout::ClientWidth), look.S(ProgressBoxLayout::ClientHeight)) {
+    FltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner, Fl_Window*& openBox)
+        : openBox_(openBox), window_(look.S(ProgressBoxLayout::ClientWidth), look.S(ProgressBoxLayout::ClientHeight)) {
         window_.copy_label(caption.c_str());
         for (const ProgressPartPlace& part : ProgressBoxLayout::Parts) {
             const Rect& at = part.place;
@@ -38,7 +38,7 @@ public:
                     status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_NOWRAP);
                     break;
                 case ProgressPart::Cancel:
-                    widget = cancel_ = new Button(look, x, y, w, h);
+                    widget = cancel_ = new Button(look, x, y, w, h, WindowState::Running);
                     cancel_->copy_label(Translate("Cancel").c_str());
                     cancel_->callback(&OnCancel, this);
                     break;
@@ -51,8 +51,14 @@ public:
         window_.callback(&OnCancel, this);
         ShowAsBoxOf(window_, owner);
         cancel_->take_focus();
+        openBox_ = &window_;
     }
-    ~FltkProgressBox() override { window_.hide(); }
+    ~FltkProgressBox() override {
+        openBox_ = nullptr;
+        window_.hide();
+    }
+    FltkProgressBox(const FltkProgressBox&) = delete;
+    FltkProgressBox& operator=(const FltkProgressBox&) = delete;
 
     void Show(const ProgressView& view) override {
         SetLabel(heading_, view.heading);
@@ -71,6 +77,7 @@ private:
         if (widget->label() == nullptr || text != widget->label()) widget->copy_label(text.c_str());
     }
 
+    Fl_Window*& openBox_;
     Fl_Double_Window window_;
     Fl_Box* heading_ = nullptr;
     Fl_Progress* bar_ = nullptr;
@@ -81,8 +88,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ProgressBox> ShowFltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner) {
-    return std::make_unique<FltkProgressBox>(caption, look, owner);
+std::unique_ptr<ProgressBox> ShowFltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner,
+                                                 Fl_Window*& openBox) {
+    return std::make_unique<FltkProgressBox>(caption, look, owner, openBox);
 }
 
 }  // namespace tavrel

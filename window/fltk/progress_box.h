@@ -11,7 +11,8 @@
 
 namespace tavrel {
 
-// Modal over the owner; shown until destroyed.
-std::unique_ptr<ProgressBox> ShowFltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner);
+// Modal over the owner; shown until destroyed, and named in `openBox` meanwhile.
+std::unique_ptr<ProgressBox> ShowFltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner,
+                                                 Fl_Window*& openBox);
 
 }  // namespace tavrel

@@ -1,0 +1,77 @@
+#include "window/window_rules.h"
+
+#include <array>
+
+namespace tavrel {
+namespace {
+
+using O = WindowOutcome;
+constexpr std::size_t kEvents = static_cast<std::size_t>(WindowEvent::LastPacketBegan) + 1;
+constexpr std::size_t kStates = static_cast<std::size_t>(WindowState::Notice) + 1;
+using Row = std::array<WindowOutcome, kEvents>;
+
+// One row a state, one column an event, in the order the enums declare them:
+//   Close, Destroyed, Signal, DisplayLost,
+//   Return, Space, Escape, Tab,
+//   RightClick, MenuKey, MenuModeKey, LastPacketBegan
+//
+// Return never starts a run from the main window: a key held or pressed once
+// too often after a box must start nothing. Alt and F10 never enter menu
+// mode: the window has no menu bar, and on Windows that mode would hold up
+// everything else the window's thread does.
+constexpr std::array<Row, kStates> kRules{{
+    /* Idle */ {O::End, O::End, O::End, O::End,  //
+                O::Nothing, O::PressFocusedButton, O::Nothing, O::MoveFocus,
+                O::OpenPortMenu, O::OpenPortMenu, O::Nothing, O::Nothing},
+    /* PortMenu */ {O::End, O::End, O::End, O::End,  //
+                    O::ChooseMarkedLine, O::Nothing, O::Dismiss, O::Nothing,
+                    O::Nothing, O::Nothing, O::Nothing, O::Nothing},
+    /* ErrorBox */ {O::End, O::End, O::End, O::End,  //
+                    O::PressFocusedButton, O::PressFocusedButton, O::Dismiss, O::MoveFocus,
+                    O::Nothing, O::Nothing, O::Nothing, O::Nothing},
+    /* OfferBox */ {O::End, O::End, O::End, O::End,  //
+                    O::PressFocusedButton, O::PressFocusedButton, O::Dismiss, O::MoveFocus,
+                    O::Nothing, O::Nothing, O::Nothing, O::Nothing},
+    /* Running */ {O::AskWhetherToStop, O::EndRunThenEnd, O::EndRunThenEnd, O::EndRunThenEnd,  //
+                   O::PressFocusedButton, O::PressFocusedButton, O::Dismiss, O::MoveFocus,
+                   O::Nothing, O::Nothing, O::Nothing, O::Nothing},
+    // Nothing is left to stop: a close only skips the wait and the notice.
+    /* LastPacketOut */ {O::EndRunThenEnd, O::EndRunThenEnd, O::EndRunThenEnd, O::EndRunThenEnd,  //
+                         O::Nothing, O::Nothing, O::Nothing, O::Nothing,
+                         O::Nothing, O::Nothing, O::Nothing, O::Nothing},
+    /* CloseQuestion */ {O::KeepTheOneQuestion, O::EndRunThenEnd, O::EndRunThenEnd, O::EndRunThenEnd,  //
+                         O::PressFocusedButton, O::PressFocusedButton, O::Dismiss, O::MoveFocus,
+                         O::Nothing, O::Nothing, O::Nothing, O::AskAsComplete},
+    /* Notice */ {O::EndRunThenEnd, O::EndRunThenEnd, O::EndRunThenEnd, O::EndRunThenEnd,  //
+                  O::PressFocusedButton, O::PressFocusedButton, O::Dismiss, O::MoveFocus,
+                  O::Nothing, O::Nothing, O::Nothing, O::Nothing},
+}};
+
+}  // namespace
+
+WindowOutcome Rule(WindowState state, WindowEvent event) {
+    return kRules[static_cast<std::size_t>(state)][static_cast<std::size_t>(event)];
+}
+
+std::string_view NameOf(WindowState state) {
+    constexpr std::array<std::string_view, kStates> names{"idle",    "port menu",       "error box",      "offer box",
+                                                          "running", "last packet out", "close question", "notice"};
+    return names[static_cast<std::size_t>(state)];
+}
+
+std::string_view NameOf(WindowEvent event) {
+    constexpr std::array<std::string_view, kEvents> names{
+        "close",  "destroyed", "signal",      "display lost", "Return",         "Space",
+        "Escape", "Tab",       "right-click", "menu key",     "Alt or F10", "last packet began"};
+    return names[static_cast<std::size_t>(event)];
+}
+
+std::string_view NameOf(WindowOutcome outcome) {
+    constexpr std::array<std::string_view, static_cast<std::size_t>(WindowOutcome::ChooseMarkedLine) + 1> names{
+        "nothing",        "end",          "end the run, then end", "ask whether to stop", "keep the one question",
+        "ask as complete", "press the focused button", "dismiss", "move the focus", "open the port menu",
+        "choose the marked line"};
+    return names[static_cast<std::size_t>(outcome)];
+}
+
+}  // namespace tavrel
