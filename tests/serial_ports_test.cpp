@@ -2,6 +2,9 @@
 // which order com1..com3 take them, and what the tooltips say.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <iterator>
 
@@ -102,6 +105,44 @@ TEST_F(SerialPortsTest, AStableNameIsFoundForTheNodeItLinksTo) {
     ASSERT_EQ(ports.size(), 2u);
     EXPECT_EQ(ports[0].stableName, "");
     EXPECT_EQ(ports[1].stableName, stable);
+}
+
+// Device nodes are told apart by their device numbers, as the system's are:
+// a by-id link is its node and no other, however the names are written.
+TEST_F(SerialPortsTest, AStableNameIsTheSameDeviceAsItsNodeAndNoOther) {
+    SysfsTree tree;
+    tree.AddUsb("ttyUSB0", 1, "FTDI", "FT232R USB UART");
+    tree.AddUsb("ttyUSB1", 2, "FTDI", "FT232R USB UART");
+    const std::string stable = tree.AddStableName("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "ttyUSB1");
+    const std::string node0 = tree.Node("ttyUSB0"), node1 = tree.Node("ttyUSB1");
+    if (geteuid() == 0) {
+        // What the system's nodes are, and what std::filesystem::equivalent refuses to compare.
+        ASSERT_TRUE(std::filesystem::is_character_file(node1)) << "the fixture's nodes are device nodes";
+    }
+    const struct {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {stable, node1, true},
+        {node1, stable, true},
+        {stable, node0, false},
+        {node0, node1, false},
+        {node1, tree.Places().dev + "/serial/../ttyUSB1", true},
+        {stable, testing::kMissingDevice, false},
+        {testing::kMissingDevice, testing::kMissingDevice, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SameDevice(c.a, c.b), c.same) << c.a << " and " << c.b;
+}
+
+// The README's advice: TAVREL_COMN set to the adapter's /dev/serial/by-id
+// name. The tooltip describes the adapter behind the link.
+TEST_F(SerialPortsTest, AComPortSetToAStableNameIsDescribedByTheAdapterBehindIt) {
+    SysfsTree tree;
+    tree.AddOnBoard("ttyS0", "4");
+    tree.AddUsb("ttyUSB0", 1, "FTDI", "FT232R USB UART");
+    tree.AddUsb("ttyUSB1", 2, "Prolific", "PL2303 Serial Port");
+    testing::PointPortAt(2, tree.AddStableName("usb-Prolific_PL2303-if00-port0", "ttyUSB1"));
+    EXPECT_EQ(DescribePortNow("com2", tree.Places()), tree.Node("ttyUSB1") + ": Prolific PL2303 Serial Port");
 }
 
 TEST_F(SerialPortsTest, TheVariableWinsOverThePortsFoundAndIsDescribedAsSet) {

@@ -1,5 +1,7 @@
 // Serial ports found from sysfs, without opening any device: opening a port
 // can raise its modem lines or block, and /dev/ttyS0 may be the console.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -145,11 +147,23 @@ std::string SystemDeviceAmong(int number, const std::vector<SerialPortInfo>& pre
 // Any path: a /dev node, a by-id link, a pseudo-terminal.
 bool NamesDeviceDirectly(const std::string& name) { return !name.empty() && name.front() == '/'; }
 
-// A stable name and the node it links to are one device. Only looked at,
-// never opened.
+// A stable name and the node it links to are one device. Two device nodes
+// are one device when they carry the same device number, followed through
+// any links; std::filesystem::equivalent refuses to compare device nodes
+// ("Operation not supported"). Where either cannot be looked at, the link's
+// resolved target names the node. Only looked at, never opened.
 bool SameDevice(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat first {}, second {};
+    if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0) {
+        if (S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode)) return first.st_rdev == second.st_rdev;
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
     std::error_code error;
-    return a == b || fs::equivalent(a, b, error);
+    const fs::path resolvedA = fs::weakly_canonical(a, error);
+    if (error) return false;
+    const fs::path resolvedB = fs::weakly_canonical(b, error);
+    return !error && resolvedA == resolvedB;
 }
 
 }  // namespace tavrel

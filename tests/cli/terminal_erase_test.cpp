@@ -197,8 +197,16 @@ TEST(TerminalErase, ASignalAfterTheLastPacketLetsTheCountdownRunToItsEnd) {
     EXPECT_EQ(run->Errors(), "");
 }
 
-// The real /sys and /dev replaced by a fixture tree in a mount namespace of
-// the program's own; nothing else sees it.
+// The program with the real /sys and /dev replaced by a fixture tree, in a
+// mount namespace of its own; nothing else sees it.
+std::vector<std::string> InTree(const PortPlaces& places, const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{"unshare", "-m", "sh", "-c",
+                                     "mount --bind \"$0\" /sys && mount --bind \"$1\" /dev && shift && exec \"$@\"",
+                                     places.sysfs, places.dev, TAVREL_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
 TEST(ListPorts, ListsThePortsOfTheTreeItIsGivenAndWhatTheComPortsStandFor) {
     if (system("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "needs a private mount namespace (root)";
     const struct {
@@ -222,10 +230,7 @@ TEST(ListPorts, ListsThePortsOfTheTreeItIsGivenAndWhatTheComPortsStandFor) {
         testing::SysfsTree tree;
         c.build(tree);
         const PortPlaces places = tree.Places();
-        ProgramRun program({"unshare", "-m", "sh", "-c",
-                              "mount --bind \"$0\" /sys && mount --bind \"$1\" /dev && exec \"$2\" --list-ports",
-                              places.sysfs, places.dev, TAVREL_PROGRAM},
-                             PortsWith(kMissingDevice));
+        ProgramRun program(InTree(places, {"--list-ports"}), PortsWith(kMissingDevice));
         EXPECT_EQ(program.ExitStatus(10s), 0) << c.name << ": " << program.Errors();
         std::vector<std::string> expected = c.lines;
         for (const char* port : {"com1", "com2", "com3"}) {
@@ -233,6 +238,27 @@ TEST(ListPorts, ListsThePortsOfTheTreeItIsGivenAndWhatTheComPortsStandFor) {
         }
         EXPECT_EQ(Lines(program.Output()), expected) << c.name;
     }
+}
+
+// The README's advice, TAVREL_COM2 set to the adapter's /dev/serial/by-id
+// name: the list and the heading of a run describe the adapter behind it.
+TEST(ListPorts, AComPortSetToAStableNameIsDescribedByTheAdapterBehindIt) {
+    if (system("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "needs a private mount namespace (root)";
+    testing::SysfsTree tree;
+    tree.AddUsb("ttyUSB0", 1, "FTDI", "FT232R USB UART");
+    tree.AddStableName("usb-FTDI_A50285BI", "ttyUSB0");
+    std::map<std::string, std::string> ports = PortsWith(kMissingDevice);
+    ports["TAVREL_COM2"] = "/dev/serial/by-id/usb-FTDI_A50285BI";  // as the program sees it, in the tree
+
+    ProgramRun listing(InTree(tree.Places(), {"--list-ports"}), ports);
+    EXPECT_EQ(listing.ExitStatus(10s), 0) << listing.Errors();
+    EXPECT_EQ(Lines(listing.Output())[2], "com2: /dev/ttyUSB0: FTDI FT232R USB UART") << listing.Output();
+
+    // The fixture's node leads to no hardware: the run ends at the open.
+    ProgramRun erase(InTree(tree.Places(), {"--erase", "com2"}), ports);
+    EXPECT_EQ(erase.ExitStatus(10s), 3) << erase.Errors();
+    EXPECT_EQ(Lines(erase.Output()),
+              (std::vector<std::string>{"Erasing Port 0 of HP49 on com2", "Device: /dev/ttyUSB0: FTDI FT232R USB UART"}));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #pragma once
 // A small sysfs and /dev tree in a temporary directory, laid out as Linux
-// lays out its ttys, for finding ports without the machine's own.
+// lays out its ttys, for finding ports without the machine's own. Its device
+// nodes are character devices that lead to no hardware.
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -78,9 +82,18 @@ public:
 private:
     void AddTty(const std::string& deviceDir, const std::string& name) {
         std::filesystem::create_directories(root_ / "sys" / "devices" / deviceDir);
-        Write(deviceDir + "/dev", "4:64");
+        const unsigned int minor = kFirstMinor + nodesMade_++;
+        Write(deviceDir + "/dev", std::to_string(kMajor) + ":" + std::to_string(minor));
         std::filesystem::create_symlink(root_ / "sys" / "devices" / deviceDir, root_ / "sys" / "class" / "tty" / name);
-        std::ofstream(root_ / "dev" / name);  // the node, as a plain file: nothing here is ever opened
+        MakeNode(root_ / "dev" / name, minor);
+    }
+    // A character device node, as the system's are, so that code that looks
+    // at nodes (by their device number) sees what it sees in /dev. The numbers
+    // are the memory driver's with a minor it has no device for: opening one
+    // fails (ENXIO) and reaches no hardware, unlike a node of a serial port.
+    // Where the test may not make nodes (not root), a plain file stands in.
+    static void MakeNode(const std::filesystem::path& node, unsigned int minor) {
+        if (mknod(node.c_str(), S_IFCHR | 0660, makedev(kMajor, minor)) != 0) std::ofstream{node};
     }
     void MakeDriver(const std::string& deviceDir, const std::string& driver) {
         const auto driverDir = root_ / "sys" / "bus" / "platform" / "drivers" / driver;
@@ -97,7 +110,10 @@ private:
         std::filesystem::create_symlink(target, root_ / "sys" / "devices" / link);
     }
 
+    static constexpr unsigned int kMajor = 1;         // mem: null is 1:3, zero 1:5
+    static constexpr unsigned int kFirstMinor = 200;  // far above the last minor it serves
     std::filesystem::path root_;
+    unsigned int nodesMade_ = 0;
 };
 
 }  // namespace tavrel::testing
