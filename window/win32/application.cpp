@@ -10,7 +10,7 @@
 
 #include "window/main_form.h"
 #include "window/win32/main_window.h"
-#include "window/win32/port_offer_box.h"
+#include "window/win32/task_dialog.h"
 #include "window/win32/progress_box.h"
 #include "window/win32/windows_api.h"
 
@@ -67,17 +67,44 @@ void TApplication::CloseMainWindow() {
     if (platform_->mainWindow != nullptr) DestroyWindow(platform_->MainHandle());
 }
 
+namespace {
+
+// While a box is up, the main window's controls take no input, and the window
+// itself still hears a request to close it.
+class HeldControls {
+public:
+    explicit HeldControls(Win32MainWindow* main) : main_(main) {
+        if (main_ != nullptr) main_->HoldControls(true);
+    }
+    ~HeldControls() {
+        if (main_ != nullptr) main_->HoldControls(false);
+    }
+    HeldControls(const HeldControls&) = delete;
+    HeldControls& operator=(const HeldControls&) = delete;
+
+private:
+    Win32MainWindow* main_;
+};
+
+}  // namespace
+
+// A question is a task dialog, whose Escape answers No and which can be taken
+// down when it no longer holds; the other boxes are the system's own, which
+// a WM_CLOSE takes down (see DismissMenusAndBoxes).
 int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    Win32MainWindow* main = platform_->mainWindow;
-    if (main != nullptr) main->HoldControls(true);
-    const int answer = MessageBoxA(platform_->MainHandle(), text.c_str(), caption.c_str(), flags);
-    if (main != nullptr) main->HoldControls(false);
-    return answer;
+    const HeldControls held(platform_->mainWindow);
+    if ((flags & 0x0Fu) == MB_YESNO) {
+        return ShowWin32Question(platform_->MainHandle(), text, caption, (flags & MB_DEFBUTTON2) != 0,
+                                 [this] { return BoxesShouldLetGo(); });
+    }
+    return MessageBoxA(platform_->MainHandle(), text.c_str(), caption.c_str(), flags);
 }
 
 int TApplication::ShowPortOfferBox(const std::string& text, const std::string& caption,
                                    const std::vector<std::string>& offered) {
-    return ShowWin32PortOfferBox(platform_->MainHandle(), text, caption, offered);
+    const HeldControls held(platform_->mainWindow);
+    return ShowWin32PortOfferBox(platform_->MainHandle(), text, caption, offered,
+                                 [this] { return BoxesShouldLetGo(); });
 }
 
 std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {
@@ -88,6 +115,30 @@ std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& ca
 
 void TApplication::FocusMainWindowItself() {
     if (platform_->mainWindow != nullptr) SetFocus(platform_->MainHandle());
+}
+
+// Above the main window again, and active: a box that closes hands the
+// activation to its owner, which would otherwise come up over the progress box.
+void TApplication::FocusProgressBox() {
+    HWND box = platform_->progressBox;
+    if (box == nullptr) return;
+    SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(box);
+}
+
+void TApplication::TickWhileARunLasts(bool on) {
+    HWND main = platform_->MainHandle();
+    if (main == nullptr) return;
+    if (on) {
+        SetTimer(main, Win32MainWindow::kRunTickTimer, 100, nullptr);
+    } else {
+        KillTimer(main, Win32MainWindow::kRunTickTimer);
+    }
+}
+
+void TApplication::DismissMenusAndBoxes() {
+    EndMenu();
+    if (platform_->mainWindow != nullptr) platform_->mainWindow->CloseBoxesOverIt();
 }
 
 void TApplication::ProcessEvents(std::chrono::milliseconds atMost) {

@@ -7,6 +7,7 @@
 #include "window/main_form.h"
 #include "window/win32/placement.h"
 #include "window/win32/port_menu.h"
+#include "window/window_rules.h"
 
 namespace tavrel {
 namespace {
@@ -24,12 +25,15 @@ bool IsButton(HWND window) {
     return lstrcmpiA(className, "BUTTON") == 0;
 }
 
-// Return and Escape start nothing in the main window: a run begins only with
-// a click, or Space on the focused button.
-bool IsReturnOrEscapeForAButtonOf(HWND mainWindow, const MSG& message) {
+// Return and Escape start nothing in the main window, as the rule book says:
+// a run begins only with a click, or Space on the focused button. The dialog
+// manager would press the button for either.
+bool IsKeyTheMainWindowIgnores(HWND mainWindow, const MSG& message) {
     const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR;
-    return key && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE) &&
-           GetParent(message.hwnd) == mainWindow && IsButton(message.hwnd);
+    if (!key || GetParent(message.hwnd) != mainWindow || !IsButton(message.hwnd)) return false;
+    if (message.wParam == VK_RETURN) return Rule(WindowState::Idle, WindowEvent::Return) == WindowOutcome::Nothing;
+    if (message.wParam == VK_ESCAPE) return Rule(WindowState::Idle, WindowEvent::Escape) == WindowOutcome::Nothing;
+    return false;
 }
 
 // At 100 % the outer size is the form's own; at other scales the client area
@@ -42,8 +46,9 @@ SIZE OuterSize(int dpi) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
-// The system's message boxes are dialogs of the class "#32770" owned by the
-// window they stand over; asked to close, one with an OK button closes.
+// The system's message boxes and task dialogs are dialogs of the class
+// "#32770" owned by the window they stand over; asked to close, one with an
+// OK or a Cancel closes.
 BOOL CALLBACK CloseIfMessageBoxOf(HWND window, LPARAM owner) {
     char windowClass[16] = {};
     GetClassNameA(window, windowClass, sizeof windowClass);
@@ -53,9 +58,6 @@ BOOL CALLBACK CloseIfMessageBoxOf(HWND window, LPARAM owner) {
     return TRUE;
 }
 
-void CloseMessageBoxesOver(HWND owner) {
-    EnumThreadWindows(GetCurrentThreadId(), &CloseIfMessageBoxOf, reinterpret_cast<LPARAM>(owner));
-}
 
 }  // namespace
 
@@ -156,21 +158,21 @@ void Win32MainWindow::LayOut(int dpi) {
 // opens under the button.
 void Win32MainWindow::OpenPortMenu(HWND button, LPARAM at) {
     const auto index = static_cast<std::size_t>(GetDlgCtrlID(button) - kFirstControlId);
-    if (GetParent(button) != window_ || index >= controls_.size() || application_.RunInProgress()) return;
-    const Control& control = form_.Controls[index];
-    if (!control.portMenu || !control.onPortChosen) return;
+    if (GetParent(button) != window_ || index >= controls_.size()) return;
     POINT place{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
     if (at == -1) {
         RECT rect;
         GetWindowRect(button, &rect);
         place = {rect.left, rect.bottom};
     }
-    const std::string device = ChooseFromPortMenu(window_, control.portMenu(), place);
-    if (!device.empty()) application_.HandleEvent([&] { control.onPortChosen(device); });
+    application_.OpenPortMenu(at == -1 ? WindowEvent::MenuKey : WindowEvent::RightClick, form_.Controls[index],
+                              [&](const std::vector<PortMenuEntry>& entries) {
+                                  return ChooseFromPortMenu(window_, entries, place);
+                              });
 }
 
 void Win32MainWindow::Dispatch(MSG& message, HWND openBox) const {
-    if (IsReturnOrEscapeForAButtonOf(window_, message)) return;
+    if (IsKeyTheMainWindowIgnores(window_, message)) return;
     if (openBox != nullptr && IsDialogMessageA(openBox, &message)) return;
     if (IsDialogMessageA(window_, &message)) return;  // Tab and arrows as in a dialog
     TranslateMessage(&message);
@@ -211,13 +213,25 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OpenPortMenu(reinterpret_cast<HWND>(wParam), lParam);
             return 0;
         case kWakeMessage:
+            application_.TickActiveRun();
+            if (application_.BoxesShouldLetGo()) CloseBoxesOverIt();
             return 0;
         case WM_CLOSE:
             application_.RequestClose();
-            // Closed over a notice or an error box: the box goes with it.
-            if (application_.BoxesShouldLetGo()) CloseMessageBoxesOver(window_);
             return 0;
+        case WM_SYSCOMMAND:
+            // Alt or F10 alone would enter the menu bar the window does not
+            // have, a loop of the system's that holds up everything else.
+            if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 &&
+                Rule(application_.State(), WindowEvent::MenuModeKey) == WindowOutcome::Nothing) {
+                return 0;
+            }
+            break;
         case WM_TIMER:
+            if (wParam == kRunTickTimer) {
+                application_.TickActiveRun();
+                return 0;
+            }
             if (wParam != kKeepEnabledTimer) break;
             // A message box disables its owner, and a disabled window never
             // hears of a request to close it (Windows and Wine drop it),
@@ -237,6 +251,10 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
     }
     return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+void Win32MainWindow::CloseBoxesOverIt() const {
+    EnumThreadWindows(GetCurrentThreadId(), &CloseIfMessageBoxOf, reinterpret_cast<LPARAM>(window_));
 }
 
 void Win32MainWindow::HoldControls(bool held) {

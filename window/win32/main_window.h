@@ -20,6 +20,9 @@ public:
     static constexpr UINT kWakeMessage = WM_APP + 1;
     // While a box holds the controls: keeps the window itself enabled.
     static constexpr UINT_PTR kKeepEnabledTimer = 1;
+    // While a run lasts: a step of its upkeep from whatever loop is running
+    // (a box's, a menu's, a move's), so its progress box never stops.
+    static constexpr UINT_PTR kRunTickTimer = 2;
 
     // Created centred on the screen's work area, not yet shown.
     Win32MainWindow(TForm1& form, TApplication& application, HINSTANCE instance);
@@ -36,6 +39,10 @@ public:
     // window); only its controls take no input. Boxes may stand over one
     // another: the controls come back when the last lets them go.
     void HoldControls(bool held);
+
+    // Asks the boxes over the window to close: the system's message boxes
+    // close as by OK, a question or the offer box as by Escape.
+    void CloseBoxesOverIt() const;
 
     // One message through the dialog manager of whichever box it is for
     // (`openBox` when one is open), then to its window.

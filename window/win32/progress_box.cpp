@@ -8,6 +8,7 @@
 #include "window/win32/dialog_font.h"
 #include "window/win32/placement.h"
 #include "language/translate.h"
+#include "window/window_rules.h"
 
 namespace tavrel {
 namespace {
@@ -77,6 +78,11 @@ public:
             // Escape, the button and the close box all cancel; the box itself
             // closes only when the run is over.
             if (self != nullptr) self->pressed_ = true;
+            return 0;
+        }
+        // No menu mode from Alt or F10 alone: its loop would hold up the run.
+        if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 &&
+            Rule(WindowState::Running, WindowEvent::MenuModeKey) == WindowOutcome::Nothing) {
             return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);

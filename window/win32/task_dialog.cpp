@@ -1,10 +1,16 @@
-#include "window/win32/port_offer_box.h"
+#include "window/win32/task_dialog.h"
+
+#include <optional>
+
+#include "window/port_menu.h"
 
 namespace tavrel {
 namespace {
 
 // Button IDs of the ports, clear of IDOK and IDCANCEL.
 constexpr int kFirstPortId = 1000;
+// What a question taken down unanswered returns.
+constexpr int kNoAnswerYet = 0;
 
 std::wstring Wide(const std::string& text) {
     const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
@@ -25,26 +31,49 @@ TaskDialogIndirectFunction FindTaskDialog() {
         reinterpret_cast<void*>(GetProcAddress(controls, "TaskDialogIndirect")));
 }
 
+struct Watch {
+    const std::function<bool()>* letGo;
+    bool wentUnanswered = false;
+};
+
+// On the dialog's timer: once the box is to go, it goes as by Escape.
+HRESULT CALLBACK OnDialogEvent(HWND dialog, UINT event, WPARAM, LPARAM, LONG_PTR data) {
+    auto* watch = reinterpret_cast<Watch*>(data);
+    if (event == TDN_TIMER && !watch->wentUnanswered && *watch->letGo && (*watch->letGo)()) {
+        watch->wentUnanswered = true;
+        SendMessageW(dialog, TDM_CLICK_BUTTON, IDCANCEL, 0);
+    }
+    return S_OK;
+}
+
+// The dialog as configured, or nothing when the system has none; the button
+// pressed, IDCANCEL for Escape and closing.
+std::optional<int> ShowTaskDialog(TASKDIALOGCONFIG& config, Watch& watch) {
+    const TaskDialogIndirectFunction taskDialog = FindTaskDialog();
+    if (taskDialog == nullptr) return std::nullopt;
+    config.cbSize = sizeof config;
+    config.dwFlags |= TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW | TDF_CALLBACK_TIMER;
+    config.pfCallback = &OnDialogEvent;
+    config.lpCallbackData = reinterpret_cast<LONG_PTR>(&watch);
+    int pressed = IDCANCEL;
+    if (FAILED(taskDialog(&config, &pressed, nullptr, nullptr))) return std::nullopt;
+    return pressed;
+}
+
 }  // namespace
 
 int ShowWin32PortOfferBox(HWND owner, const std::string& text, const std::string& caption,
-                          const std::vector<std::string>& offered) {
-    const TaskDialogIndirectFunction taskDialog = FindTaskDialog();
-    if (taskDialog == nullptr) {
-        MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
-        return -1;
-    }
+                          const std::vector<std::string>& offered, const std::function<bool()>& letGo) {
     const std::wstring wideText = Wide(text), wideCaption = Wide(caption);
     std::vector<std::wstring> labels;
-    for (const std::string& label : offered) labels.push_back(Wide(label));
+    // A button's label reads "&" as the mark of its access key, as a menu does.
+    for (const std::string& label : offered) labels.push_back(Wide(MenuLabelText(label)));
     std::vector<TASKDIALOG_BUTTON> buttons;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         buttons.push_back({kFirstPortId + static_cast<int>(i), labels[i].c_str()});
     }
     TASKDIALOGCONFIG config{};
-    config.cbSize = sizeof config;
     config.hwndParent = owner;
-    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
     config.dwCommonButtons = TDCBF_OK_BUTTON;
     config.pszWindowTitle = wideCaption.c_str();
     config.pszMainIcon = TD_ERROR_ICON;
@@ -52,13 +81,34 @@ int ShowWin32PortOfferBox(HWND owner, const std::string& text, const std::string
     config.cButtons = static_cast<UINT>(buttons.size());
     config.pButtons = buttons.data();
     config.nDefaultButton = IDOK;
-    int pressed = IDOK;
-    if (FAILED(taskDialog(&config, &pressed, nullptr, nullptr))) {
+    Watch watch{&letGo};
+    const std::optional<int> pressed = ShowTaskDialog(config, watch);
+    if (!pressed) {
         MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
         return -1;
     }
-    const int index = pressed - kFirstPortId;
+    const int index = *pressed - kFirstPortId;
     return index >= 0 && static_cast<std::size_t>(index) < offered.size() ? index : -1;
+}
+
+int ShowWin32Question(HWND owner, const std::string& text, const std::string& caption, bool noFirst,
+                      const std::function<bool()>& letGo) {
+    const std::wstring wideText = Wide(text), wideCaption = Wide(caption);
+    TASKDIALOGCONFIG config{};
+    config.hwndParent = owner;
+    config.dwCommonButtons = TDCBF_YES_BUTTON | TDCBF_NO_BUTTON;
+    config.pszWindowTitle = wideCaption.c_str();
+    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszContent = wideText.c_str();
+    config.nDefaultButton = noFirst ? IDNO : IDYES;
+    Watch watch{&letGo};
+    const std::optional<int> pressed = ShowTaskDialog(config, watch);
+    if (!pressed) {
+        return MessageBoxA(owner, text.c_str(), caption.c_str(),
+                           MB_YESNO | MB_ICONQUESTION | (noFirst ? MB_DEFBUTTON2 : 0u));
+    }
+    if (watch.wentUnanswered) return kNoAnswerYet;
+    return *pressed == IDYES ? IDYES : IDNO;
 }
 
 }  // namespace tavrel
