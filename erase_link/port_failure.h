@@ -43,7 +43,9 @@ enum class PortCause {
 
 struct SystemError {
     long code = 0;  // errno or GetLastError; 0 when the system gave none
-    std::string words;  // the system's own words for the code
+    // The system's own words for the code, as it gives them: in the locale's
+    // character set on POSIX (strerror), in the process code page on Windows.
+    std::string words;
 };
 
 // A process found holding the port.

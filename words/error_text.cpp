@@ -1,9 +1,8 @@
 #include "words/error_text.h"
 
-#include <system_error>
-
 #include "erase_link/exception.h"
 #include "erase_link/port_failure.h"
+#include "language/character_set.h"
 #include "language/translate.h"
 #include "words/port_failure_text.h"
 
@@ -13,7 +12,7 @@ namespace {
 std::string PreparationText(const RunPreparationFailure& failure) {
     // TRANSLATORS: the system would not give the run what it needs to be stopped.
     return WithFullStop(Translate("Error: Can not prepare the run")) + "\n\n" +
-           SystemLine(failure.Code(), std::generic_category().message(failure.Code()));
+           SystemLine(failure.Code(), SystemWords(failure.Code()));
 }
 
 }  // namespace

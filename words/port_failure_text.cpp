@@ -1,5 +1,6 @@
 #include "words/port_failure_text.h"
 
+#include "language/character_set.h"
 #include "language/translate.h"
 #include "words/port_words.h"
 
@@ -131,7 +132,7 @@ std::string CauseWords(PortCause cause) {
 
 // Why, in words: ours where we found the cause, else the system's.
 std::string ReasonWords(const PortFacts& facts) {
-    return facts.cause != PortCause::None ? CauseWords(facts.cause) : facts.reason.words;
+    return facts.cause != PortCause::None ? CauseWords(facts.cause) : FromLocaleCharacterSet(facts.reason.words);
 }
 
 std::string InUseCause(const PortFacts& facts) {
@@ -213,6 +214,8 @@ std::string PortFailureExplanation(const PortFailure& failure) {
 }
 
 std::string SystemLine(long code, const std::string& words) {
+    // TRANSLATORS: the system's reason where it has no words for its code.
+    if (words.empty()) return FillIn(Translate("(System: error %s.)"), {std::to_string(code)});
     return FillIn(Translate("(System: %1$s, error %2$s.)"), {words, std::to_string(code)});
 }
 

@@ -3,8 +3,13 @@
 // --list-ports over a fixture tree. The far end judges the wire.
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <string.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include "erase_link/serial_line.h"
@@ -195,6 +200,88 @@ TEST(TerminalErase, ASignalAfterTheLastPacketLetsTheCountdownRunToItsEnd) {
     EXPECT_EQ(run->ExitStatus(10s), 0);
     EXPECT_EQ(Lines(run->Output()).back(), kNotice);
     EXPECT_EQ(run->Errors(), "");
+}
+
+// A French locale whose character set is Latin-1, made for the test in a
+// folder of its own (LOCPATH), so that it needs nothing of the machine's.
+class Latin1Locale {
+public:
+    static constexpr const char* kName = "fr_FR.ISO-8859-1";
+
+    Latin1Locale() {
+        std::string pattern = std::filesystem::temp_directory_path() / "tavrel-locale-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        folder_ = pattern;
+        const std::string make = "localedef -i fr_FR -f ISO-8859-1 '" + (folder_ / kName).string() + "' 2>/dev/null";
+        made_ = system(make.c_str()) == 0 && std::filesystem::is_directory(folder_ / kName);
+    }
+    ~Latin1Locale() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    Latin1Locale(const Latin1Locale&) = delete;
+    Latin1Locale& operator=(const Latin1Locale&) = delete;
+
+    bool Made() const { return made_; }
+    std::string Folder() const { return folder_.string(); }
+
+    // The system's own words for an errno value in this locale, as strerror
+    // gives them to a program that runs in it.
+    std::string SystemWords(int code) const {
+        setenv("LOCPATH", Folder().c_str(), 1);
+        const locale_t locale = newlocale(LC_ALL_MASK, kName, nullptr);
+        unsetenv("LOCPATH");
+        if (locale == nullptr) return {};
+        const std::string words = strerror_l(code, locale);
+        freelocale(locale);
+        return words;
+    }
+
+private:
+    std::filesystem::path folder_;
+    bool made_ = false;
+};
+
+// Whether the text holds a character as UTF-8 writes the Latin-1 range
+// (0xC2 or 0xC3 and a continuation byte).
+bool HasUtf8Latin1Letters(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]), next = static_cast<unsigned char>(text[i + 1]);
+        if ((lead == 0xC2 || lead == 0xC3) && (next & 0xC0) == 0x80) return true;
+    }
+    return false;
+}
+
+bool HasEightBitBytes(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// In a Latin-1 locale every byte written is Latin-1: the program's own French
+// and the system's reason in the same line alike.
+TEST(TerminalErase, ALatin1LocaleGetsEveryLineInLatin1) {
+    const Latin1Locale latin1;
+    if (!latin1.Made()) GTEST_SKIP() << "localedef cannot make " << Latin1Locale::kName;
+    std::map<std::string, std::string> environment = PortsWith(kMissingDevice);
+    environment.insert({{"LOCPATH", latin1.Folder()},
+                        {"LANG", Latin1Locale::kName},
+                        {"LC_ALL", ""},
+                        {"LC_MESSAGES", ""},
+                        {"LC_CTYPE", ""},
+                        {"LANGUAGE", ""},
+                        {"TAVREL_LOCALEDIR", ""}});
+    ProgramRun run({TAVREL_PROGRAM, "--erase", "/dev/null"}, environment);
+    EXPECT_EQ(run.ExitStatus(10s), 3) << run.Errors();
+
+    const std::string systemWords = latin1.SystemWords(ENOTTY);
+    ASSERT_TRUE(HasEightBitBytes(systemWords)) << "the system's French has accents: " << systemWords;
+    const std::string errors = run.Errors();
+    EXPECT_EQ(FirstLine(errors), "tavrel: Erreur\xa0: impossible de configurer /dev/null.");
+    EXPECT_NE(errors.find("(Syst\xe8me\xa0: " + systemWords + ", erreur 25.)"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(" r\xe9gler /dev/null "), std::string::npos) << errors;
+    EXPECT_FALSE(HasUtf8Latin1Letters(errors)) << errors;
+    const std::string output = run.Output();
+    EXPECT_EQ(Lines(output).at(1).substr(0, 14), "P\xe9riph\xe9rique\xa0:") << output;
+    EXPECT_FALSE(HasUtf8Latin1Letters(output)) << output;
 }
 
 // The program with the real /sys and /dev replaced by a fixture tree, in a

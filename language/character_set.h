@@ -1,0 +1,23 @@
+#pragma once
+// The program's texts are UTF-8 inside: the catalogues are read as UTF-8 and
+// the window draws UTF-8. The owner's terminal reads the locale's own
+// character set, which need not be UTF-8 (fr_FR.ISO-8859-1), and the system
+// gives its own words (strerror) in that set too. These turn one into the
+// other where text comes in from the system and where it goes out to the
+// terminal, so that a line never mixes the two.
+
+#include <string>
+
+namespace tavrel {
+
+// Text in the locale's character set, as the system gives it, in UTF-8.
+std::string FromLocaleCharacterSet(const std::string& text);
+
+// UTF-8 text in the locale's character set, for the terminal; a character
+// the set lacks is written as the nearest it has ("?" at worst).
+std::string ToLocaleCharacterSet(const std::string& utf8);
+
+// The system's words for an errno value, in the owner's language, in UTF-8.
+std::string SystemWords(int code);
+
+}  // namespace tavrel
