@@ -13,15 +13,19 @@ namespace {
 
 constexpr const char* kDomain = "tavrel";
 
-// Where the catalogues are: TAVREL_LOCALEDIR for a build that is not
-// installed; else share/locale beside the program's bin, wherever the package
-// put it (/usr or /usr/local).
+// Where the catalogues are: TAVREL_LOCALEDIR when it is set; else the locale
+// folder beside the program, where the build puts them (build/linux/tavrel
+// and build/linux/locale), so a program run where it was built speaks the
+// owner's language with nothing set; else share/locale beside the program's
+// bin, wherever the package put it (/usr or /usr/local).
 std::string CatalogueFolder() {
     const char* given = std::getenv("TAVREL_LOCALEDIR");
     if (given != nullptr && *given != '\0') return given;
     std::error_code unknown;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
     if (unknown) return "/usr/" TAVREL_LOCALEDIR;
+    const std::filesystem::path besideProgram = program.parent_path() / "locale";
+    if (std::filesystem::is_directory(besideProgram, unknown)) return besideProgram.string();
     return (program.parent_path().parent_path() / TAVREL_LOCALEDIR).string();
 }
 

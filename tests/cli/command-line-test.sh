@@ -17,17 +17,21 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
 
-# expect [DISPLAY=VALUE] [>/dev/full] ARGUMENT STATUS STREAM TEXT
+# expect [DISPLAY=VALUE] [LANGUAGE=VALUE] [>/dev/full | >&-] ARGUMENT STATUS STREAM TEXT
 # Runs the program with ARGUMENT ("(none)" for none) and no display unless
-# one is given, its standard output in a file or on /dev/full. STREAM (out or
-# err) holds TEXT as a whole line (TEXT ending in "*": a line starting so);
-# the other stream is empty.
+# one is given, its standard output in a file, on /dev/full or closed. With
+# LANGUAGE, in that language as an owner's UTF-8 locale chooses it, with no
+# TAVREL_LOCALEDIR: the program finds its catalogues where it was built.
+# STREAM (out or err) holds TEXT as a whole line (TEXT ending in "*": a line
+# starting so); the other stream is empty.
 expect() {
-    local environment=(-u DISPLAY -u WAYLAND_DISPLAY) output="$scratch/out" shown=
+    local environment=(-u DISPLAY -u WAYLAND_DISPLAY) language=(env) output="$scratch/out" shown=
     while true; do
         case $1 in
             DISPLAY=*) environment=(-u WAYLAND_DISPLAY "$1"); shown+="$1 "; shift ;;
+            LANGUAGE=*) language=(env -u TAVREL_LOCALEDIR -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "$1"); shown+="$1 "; shift ;;
             '>/dev/full') output=/dev/full; shown+=">/dev/full "; shift ;;
+            '>&-') output=closed; shown+=">&- "; shift ;;
             *) break ;;
         esac
     done
@@ -35,7 +39,11 @@ expect() {
     [[ $argument == "(none)" ]] || arguments=("$argument")
     shown+=$argument
     : >"$scratch/out"
-    env "${environment[@]}" "${program[@]}" "${arguments[@]}" >"$output" 2>"$scratch/err" || actual=$?
+    if [[ $output == closed ]]; then
+        "${language[@]}" env "${environment[@]}" "${program[@]}" "${arguments[@]}" >&- 2>"$scratch/err" || actual=$?
+    else
+        "${language[@]}" env "${environment[@]}" "${program[@]}" "${arguments[@]}" >"$output" 2>"$scratch/err" || actual=$?
+    fi
     # Windows writes text with CR LF line ends.
     sed -i 's/\r$//' "$scratch/out" "$scratch/err"
     [[ $stream == out ]] && other=err || other=out
@@ -69,6 +77,7 @@ expect --bogus 2 err "tavrel: unknown argument '--bogus'"
 # A full disk: the answer is lost, and the status says so.
 expect '>/dev/full' --help 1 err "tavrel: cannot write to the standard output*"
 expect '>/dev/full' --version 1 err "tavrel: cannot write to the standard output*"
+expect '>/dev/full' --list-ports 1 err "tavrel: cannot write to the standard output*"
 
 if $x11; then
     hint="The window needs an X display; 'tavrel --erase PORT' erases from this terminal,"
@@ -77,6 +86,12 @@ if $x11; then
     # A display that no server answers on: a socket path that cannot exist.
     expect DISPLAY=unix:7919 "(none)" 1 err "tavrel: cannot open the display (DISPLAY is 'unix:7919')"
     expect DISPLAY= "(none)" 1 err "tavrel: cannot open the display (DISPLAY is '')"
+    # A closed standard output: nothing reaches it, and the status says so.
+    expect '>&-' --help 1 err "tavrel: cannot write to the standard output*"
+    expect '>&-' --list-ports 1 err "tavrel: cannot write to the standard output*"
+    # The program as built speaks the owner's language with nothing set.
+    expect LANGUAGE=fr --help 0 out $'Usage\xc2\xa0: tavrel [--help | --version | --list-ports | --erase PORT]'
+    expect LANGUAGE=fr '>/dev/full' --list-ports 1 err "tavrel: impossible d'écrire sur la sortie standard*"
 fi
 
 [[ $failures -eq 0 ]] && echo "command line: all answers as expected"
