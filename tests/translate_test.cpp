@@ -13,6 +13,7 @@
 #include "language/translate.h"
 #include "erase_link/port_failure.h"
 #include "words/error_text.h"
+#include "words/port_failure_text.h"
 #ifdef TAVREL_BUILD_LOCALEDIR  // the Linux build, with catalogues of its own
 #include "support/built_language.h"
 #endif
@@ -78,6 +79,56 @@ TEST(TranslateTest, ReadsTheChosenLanguageAndLeavesNumbersAlone) {
               "Löschsequenz wird gesendet... noch %s Sekunden");
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C") << "the desktop scale must keep its decimal point";
     EXPECT_EQ(std::strtod("1.5", nullptr), 1.5);
+}
+
+// Our own reasons, the holder's process and the system's label are our
+// sentences too: none stays English in a translated run. (The system's own
+// words stand in English here, as in a C locale, so they are not looked for.)
+TEST(TranslateTest, OurReasonsAndLabelsUnderAnErrorAreAllTranslated) {
+    struct Failure {
+        PortStep step;
+        PortTrouble trouble;
+        PortCause cause;
+    };
+    const Failure failures[] = {
+        {PortStep::Open, PortTrouble::InUse, PortCause::OpenInAnotherProgram},
+        {PortStep::Open, PortTrouble::InUse, PortCause::MarkedForAnotherProgram},
+        {PortStep::Open, PortTrouble::NotASerialPort, PortCause::PseudoTerminalMultiplexer},
+        {PortStep::Write, PortTrouble::Refused, PortCause::LineStalled},
+    };
+    const char* const english[] = {"another program", "marked for", "stopped taking data", "multiplexer", "(process "};
+    const struct {
+        const char* language;
+        const char* systemLine;  // the last line, up to the code
+        const char* holder;      // who holds the port
+        const char* noWords;     // the system's line with a code and no words
+    } languages[] = {
+        {"fr", "(Syst\u00e8me\u00a0: ", "minicom (processus 4242)", "(Syst\u00e8me\u00a0: erreur 1167.)"},
+        {"de", "(System: ", "minicom (Prozess 4242)", "(System: Fehler 1167.)"},
+        {"es", "(Sistema: ", "minicom (proceso 4242)", "(Sistema: error 1167.)"},
+    };
+    for (const auto& l : languages) {
+        testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, l.language);
+        for (const Failure& f : failures) {
+            PortFacts facts;
+            facts.port = "com1";
+            facts.device = "/dev/ttyUSB0";
+            facts.cause = f.cause;
+            facts.reason = {16, "Device or resource busy"};
+            facts.holder = PortHolder{"minicom", 4242};
+            const std::string text = ErrorText(PortFailure(f.step, f.trouble, facts));
+            for (const char* words : english) {
+                EXPECT_EQ(text.find(words), std::string::npos) << l.language << ": \"" << words << "\" in:\n" << text;
+            }
+            EXPECT_EQ(text.substr(text.rfind('\n') + 1, std::string(l.systemLine).size()), l.systemLine) << text;
+            if (f.trouble == PortTrouble::InUse) {
+                EXPECT_NE(text.find(l.holder), std::string::npos) << text;
+            }
+        }
+        EXPECT_EQ(SystemLine(1167, ""), l.noWords);
+    }
+    testing::ChooseEnglishAgain();
+    EXPECT_EQ(SystemLine(1167, ""), "(System: error 1167.)");
 }
 #endif
 

@@ -13,16 +13,31 @@
 namespace tavrel {
 namespace {
 
-SystemError LastErrorReason() {
-    const DWORD code = GetLastError();
+// The program is translated only where the process code page is UTF-8 and
+// speaks English elsewhere; the system's words then come in English too, so
+// that a line is in one language. A system without its English messages
+// gives them in its own.
+DWORD LanguageOfSystemWords() { return GetACP() == CP_UTF8 ? 0 : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US); }
+
+std::string SystemWordsFor(DWORD code, DWORD language) {
     char words[512] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                        words, sizeof words, nullptr);
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                        language, words, sizeof words, nullptr);
     std::string text(words, length);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.')) {
         text.pop_back();
     }
-    return {static_cast<long>(code), text.empty() ? "system error " + std::to_string(code) : text};
+    return text;
+}
+
+// Empty words when the system has none for the code: the owner's text then
+// gives the code alone.
+SystemError LastErrorReason() {
+    const DWORD code = GetLastError();
+    const DWORD language = LanguageOfSystemWords();
+    std::string words = SystemWordsFor(code, language);
+    if (words.empty() && language != 0) words = SystemWordsFor(code, 0);
+    return {static_cast<long>(code), words};
 }
 
 PortFacts FactsAbout(const std::string& port, const PortChoice& choice, SystemError reason) {
