@@ -9,6 +9,7 @@
 //       with one more serial port present, wired to `other`; nothing where that cannot be
 //   static constexpr int kOtherPortMenuLine;   that port's line in com1's port menu, from 1
 //   static constexpr bool kFirstOfferedIsTheOtherPort;   else com1 is
+//   static constexpr bool kClosesOverAnOpenMenu;   whether a close can reach the window while its menu is open
 //   static constexpr int kClientX, kClientY;   client area within the X window
 //   static constexpr int kWindowWidth, kWindowHeight;   the X window's size
 
@@ -182,6 +183,31 @@ constexpr std::chrono::milliseconds kFirstReadMargin{50};
 
 // The title of the box that shows a run going on.
 inline const char* const kProgressTitle = "Erasing Port 0";
+
+// Whether the screen shows something other than `before` in the rectangle.
+inline bool WaitForChangedPixels(int x, int y, int w, int h, const std::vector<unsigned long>& before, bool changed,
+                                 std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while ((ScreenPixels(x, y, w, h) != before) != changed) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// The 57 bytes, their pauses judged from the first byte at the far end (so a
+// late read cannot fail it), as in the button's run above.
+inline void ExpectTheWholeSequenceAt(PseudoTerminal& far) {
+    const auto arrivals = far.WaitForBytes(57, 15s);
+    ByteString received;
+    for (const auto& a : arrivals) received.push_back(a.byte);
+    EXPECT_EQ(received, ExpectedWire());
+    if (arrivals.size() != 57u) return;
+    for (std::size_t i = 1; i < arrivals.size(); ++i) {
+        EXPECT_GE(arrivals[i].at - arrivals.front().at, PausesBeforeByte(i) - kFirstReadMargin)
+            << "byte " << i << " came early";
+    }
+}
 
 // Centre of each button within the client area, from the form's layout.
 constexpr int kButtonX = 8 + 225 / 2;
@@ -461,53 +487,96 @@ TYPED_TEST_P(EraseEndToEnd, AKeyboardOnlyOwnerCanAlwaysTabBackToTheButtons) {
     EXPECT_TRUE(this->com2_.Arrivals().empty());
 }
 
-TYPED_TEST_P(EraseEndToEnd, ClosingAfterTheLastPacketWarnsOfNothingAndByDefaultWaitsForFinish) {
+TYPED_TEST_P(EraseEndToEnd, ClosingAfterTheLastPacketAsksNothingAndEndsOnceThePortIsReleased) {
     this->ClickButton(2);
     ASSERT_EQ(this->com2_.WaitForBytes(57, 15s).size(), 57u);
     AskToClose(this->window_);
-    const auto question = WaitForWindow("tavrel", 3s);
-    ASSERT_TRUE(question) << "closing during the last pause must ask";
-    PressKey(*question, "Return");  // the default answer
-    const auto finish = WaitForWindow("Finish", 10s);
-    ASSERT_TRUE(finish) << "the default answer closed the program before the notice";
+    EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(0)) << "the close after the last packet was lost";
+    EXPECT_TRUE(WindowsTitled("Finish").empty());
+    EXPECT_TRUE(WaitUntilReleased(this->com2_.Path()));
+}
+
+// The box must go with the window: nothing here answers it.
+TYPED_TEST_P(EraseEndToEnd, AWindowClosedWithAnErrorBoxUpEndsTheProgramAndTheBoxGoesWithIt) {
+    this->ClickButton(3);
+    const auto error = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(error) << "no error box";
+    AskToClose(this->window_);
+    EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(0)) << "the close was lost, or the box outlived it";
+}
+
+TYPED_TEST_P(EraseEndToEnd, ACloseDuringTheFinishNoticeClosesItAndEnds) {
+    this->ClickButton(2);
+    const auto finish = WaitForWindow("Finish", 30s);
+    ASSERT_TRUE(finish) << "the run showed no notice";
+    AskToClose(this->window_);
+    EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(0)) << "a close during the notice did not end it";
+    EXPECT_TRUE(WaitUntilReleased(this->com2_.Path()));
+}
+
+// The close question: Tab then Return answers No, whatever the default; a
+// second close while it is up asks nothing more; Alt and F10 and the
+// question leave the progress box counting on top.
+TYPED_TEST_P(EraseEndToEnd, TheCloseQuestionIsAskedOnceAnsweredByTheFocusedButtonAndNeverStopsTheProgressBox) {
+    this->ClickButton(2);
+    const auto box = WaitForWindow(kProgressTitle, 10s);
+    ASSERT_TRUE(box) << "no progress box";
+    ASSERT_GE(this->com2_.WaitForBytes(1, 5s).size(), 1u);
+    const auto place = Geometry(*box);
+    const auto boxStillCounts = [&] {
+        const auto before = ScreenPixels(place.at("X"), place.at("Y"), place.at("WIDTH"), place.at("HEIGHT"));
+        return WaitForChangedPixels(place.at("X"), place.at("Y"), place.at("WIDTH"), place.at("HEIGHT"), before, true,
+                                    3s);
+    };
+    PressKey(this->window_, "alt");
+    PressKey(this->window_, "F10");
+    EXPECT_TRUE(boxStillCounts()) << "after Alt and F10";
+
+    AskToClose(this->window_);
+    const auto question = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(question) << "a close during the run asked nothing";
+    AskToClose(this->window_);
+    bool stacked = false;
+    for (const auto end = std::chrono::steady_clock::now() + 1s; !stacked && std::chrono::steady_clock::now() < end;) {
+        stacked = WindowsTitled("tavrel").size() > 1;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_FALSE(stacked) << "a second close stacked a second question";
+    Run("xdotool windowfocus --sync " + *question + " key Tab Return");
+    ASSERT_TRUE(WaitForNoWindow("tavrel", 5s)) << "Tab then Return left the question up";
+    EXPECT_TRUE(boxStillCounts()) << "after the question, the progress box fell behind or stopped";
+
+    const auto finish = WaitForWindow("Finish", 30s);
+    ASSERT_TRUE(finish) << "No stopped the run";
+    ExpectTheWholeSequenceAt(this->com2_);
     PressKey(*finish, "Return");
     EXPECT_TRUE(WaitUntilReleased(this->com2_.Path()));
     EXPECT_TRUE(this->program_->Running());
 }
 
-TYPED_TEST_P(EraseEndToEnd, AWindowClosedWithAnErrorBoxUpEndsTheProgramOnceTheBoxIsDismissed) {
-    this->ClickButton(3);
-    const auto error = WaitForWindow("tavrel", 10s);
-    ASSERT_TRUE(error) << "no error box";
+// Asked before the last packet and left open: once all 57 bytes are out the
+// question is asked anew, in the words for a whole sequence, and its yes
+// closes at once, without the notice.
+TYPED_TEST_P(EraseEndToEnd, AQuestionLeftOpenAcrossTheLastPacketFollowsTheRunAndItsYesClosesAtOnce) {
+    this->ClickButton(2);
+    ASSERT_GE(this->com2_.WaitForBytes(2, 10s).size(), 2u);
     AskToClose(this->window_);
-    std::this_thread::sleep_for(500ms);
-    if (!WindowsTitled("tavrel").empty()) PressKey(*error, "Return");
-    EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(0)) << "the close request was lost";
-}
-
-// Whether the screen shows something other than `before` in the rectangle.
-inline bool WaitForChangedPixels(int x, int y, int w, int h, const std::vector<unsigned long>& before, bool changed,
-                                 std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while ((ScreenPixels(x, y, w, h) != before) != changed) {
-        if (std::chrono::steady_clock::now() >= end) return false;
+    const auto first = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(first) << "a close during the run asked nothing";
+    ExpectTheWholeSequenceAt(this->com2_);
+    std::optional<std::string> second;
+    for (const auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+        const auto up = WindowsTitled("tavrel");
+        if (up.size() == 1 && up.front() != *first) second = up.front();
+        if (second) break;
         std::this_thread::sleep_for(20ms);
     }
-    return true;
-}
-
-// The 57 bytes, their pauses judged from the first byte at the far end (so a
-// late read cannot fail it), as in the button's run above.
-inline void ExpectTheWholeSequenceAt(PseudoTerminal& far) {
-    const auto arrivals = far.WaitForBytes(57, 15s);
-    ByteString received;
-    for (const auto& a : arrivals) received.push_back(a.byte);
-    EXPECT_EQ(received, ExpectedWire());
-    if (arrivals.size() != 57u) return;
-    for (std::size_t i = 1; i < arrivals.size(); ++i) {
-        EXPECT_GE(arrivals[i].at - arrivals.front().at, PausesBeforeByte(i) - kFirstReadMargin)
-            << "byte " << i << " came early";
-    }
+    ASSERT_TRUE(second) << "the question asked before the last packet stayed as it was";
+    // No has the focus now: Shift+Tab to Yes.
+    Run("xdotool windowfocus --sync " + *second + " key shift+Tab Return");
+    EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(0)) << "Yes did not close the program";
+    EXPECT_TRUE(WindowsTitled("Finish").empty());
+    EXPECT_TRUE(WaitUntilReleased(this->com2_.Path()));
 }
 
 // A serial port present beyond com1..com3, wired to a pseudo-terminal: the
@@ -515,7 +584,8 @@ inline void ExpectTheWholeSequenceAt(PseudoTerminal& far) {
 // first, so its line's number of Downs), and Escape on the open menu starts
 // nothing; a middle click presses nothing. From the error
 // box of a port with nothing behind it, the first port offered is one Tab
-// and one Space away (OK has the focus).
+// and one Return away (OK has the focus, and Return presses the focused
+// button).
 TYPED_TEST_P(EraseEndToEnd, ThePortMenuAndTheErrorBoxReachAPortBeyondTheButtons) {
     PseudoTerminal other;
     const std::string ports[3] = {this->com1_.Path(), this->com2_.Path(), kMissingDevice};
@@ -568,7 +638,7 @@ TYPED_TEST_P(EraseEndToEnd, ThePortMenuAndTheErrorBoxReachAPortBeyondTheButtons)
     this->ClickButton(3);
     const auto error = WaitForWindow("tavrel", 10s);
     ASSERT_TRUE(error) << "no error box for com3";
-    Run("xdotool windowfocus --sync " + *error + " key Tab space");
+    Run("xdotool windowfocus --sync " + *error + " key Tab Return");
     const auto second = WaitForWindow("Finish", 30s);
     ASSERT_TRUE(second) << "the port offered in the error box ran nothing to its end";
     const std::size_t base = &offered == &other ? beforeOther : before1;
@@ -576,6 +646,48 @@ TYPED_TEST_P(EraseEndToEnd, ThePortMenuAndTheErrorBoxReachAPortBeyondTheButtons)
     EXPECT_TRUE(this->com2_.Arrivals().empty());
     PressKey(*second, "Return");
     EXPECT_TRUE(WaitForNoWindow("Finish", 5s));
+}
+
+// With another port present: a close over the error box that offers it ends
+// the program, and nothing is erased; with the port menu open too, where the
+// build can close its window over an open menu.
+TYPED_TEST_P(EraseEndToEnd, ClosingTheWindowOverTheOfferBoxOrTheMenuEndsWithNothingStarted) {
+    PseudoTerminal other;
+    const std::string ports[3] = {this->com1_.Path(), this->com2_.Path(), kMissingDevice};
+    const auto restart = [&] {
+        this->program_.reset();
+        ASSERT_TRUE(WaitForNoWindow("Tavrel", 10s));
+        this->program_ = TypeParam::StartWithAnotherPort(ports, other.Path());
+        if (!this->program_) GTEST_SKIP() << "this machine cannot give the program a port of the test's own";
+        const auto window = WaitForWindow("Tavrel", 30s);
+        ASSERT_TRUE(window) << "the program with another port did not show its window";
+        this->window_ = *window;
+    };
+    restart();
+    if (!this->program_) return;
+    this->ClickButton(3);
+    const auto offer = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(offer) << "no error box for com3";
+    AskToClose(this->window_);
+    EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(0)) << "the close over the offer box was lost";
+    EXPECT_TRUE(WindowsTitled("tavrel").empty());
+
+    if (!TypeParam::kClosesOverAnOpenMenu) return;
+    restart();
+    const auto geometry = Geometry(this->window_);
+    const int x = geometry.at("X") + TypeParam::kClientX + kButtonX;
+    const int y = geometry.at("Y") + TypeParam::kClientY + kButtonY[0];
+    const auto before = ScreenPixels(x + 4, y + 1, 60, 6);
+    Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
+    ASSERT_TRUE(WaitForChangedPixels(x + 4, y + 1, 60, 6, before, true, 5s)) << "a right-click opened no menu";
+    AskToClose(this->window_);
+    EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(0)) << "the close over the menu was lost";
+    // Whatever a key meant for the menu would now choose, nothing runs.
+    for (int line = 0; line < TypeParam::kOtherPortMenuLine; ++line) Run("xdotool key Down");
+    Run("xdotool key Return");
+    EXPECT_FALSE(WaitForWindow(kProgressTitle, 1s));
+    EXPECT_TRUE(other.ArrivalsSoFar().empty()) << "the menu outlived the program's window and erased";
+    EXPECT_TRUE(this->com1_.ArrivalsSoFar().empty());
 }
 
 REGISTER_TYPED_TEST_SUITE_P(EraseEndToEnd, OpensCentredAtItsDesignedSize,
@@ -587,8 +699,12 @@ REGISTER_TYPED_TEST_SUITE_P(EraseEndToEnd, OpensCentredAtItsDesignedSize,
                             UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGoesOn,
                             AMouseStartedRunEndedInAnyBoxLeavesASecondSpaceNothingToPress,
                             AKeyboardOnlyOwnerCanAlwaysTabBackToTheButtons,
-                            ClosingAfterTheLastPacketWarnsOfNothingAndByDefaultWaitsForFinish,
-                            AWindowClosedWithAnErrorBoxUpEndsTheProgramOnceTheBoxIsDismissed,
-                            ThePortMenuAndTheErrorBoxReachAPortBeyondTheButtons);
+                            ClosingAfterTheLastPacketAsksNothingAndEndsOnceThePortIsReleased,
+                            AWindowClosedWithAnErrorBoxUpEndsTheProgramAndTheBoxGoesWithIt,
+                            ACloseDuringTheFinishNoticeClosesItAndEnds,
+                            TheCloseQuestionIsAskedOnceAnsweredByTheFocusedButtonAndNeverStopsTheProgressBox,
+                            AQuestionLeftOpenAcrossTheLastPacketFollowsTheRunAndItsYesClosesAtOnce,
+                            ThePortMenuAndTheErrorBoxReachAPortBeyondTheButtons,
+                            ClosingTheWindowOverTheOfferBoxOrTheMenuEndsWithNothingStarted);
 
 }  // namespace tavrel::testing

@@ -50,6 +50,8 @@ struct LinuxProgram {
     // The only port present in that tree.
     static constexpr int kOtherPortMenuLine = 1;
     static constexpr bool kFirstOfferedIsTheOtherPort = true;
+    // The window manager's close reaches the window with its menu open.
+    static constexpr bool kClosesOverAnOpenMenu = true;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Linux, EraseEndToEnd, LinuxProgram);
@@ -148,6 +150,25 @@ TEST_F(EndedMidRun, BySigtermExitsWith143) {
     kill(this->program_->Pid(), SIGTERM);
     EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(143));
     ExpectThePortFreeAndNothingMoreSent();
+}
+
+TEST_F(EndedMidRun, BySighupExitsWith129) {
+    StartARunOnCom2();
+    kill(this->program_->Pid(), SIGHUP);
+    EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(129));
+    ExpectThePortFreeAndNothingMoreSent();
+}
+
+// A signal with a button's port menu open takes the menu away and ends; no
+// line of it is chosen here (the menu lists this machine's own ports).
+TEST_F(LinuxWindows, SigtermWithThePortMenuOpenEndsAtOnce) {
+    const auto geometry = Geometry(window_);
+    const int x = geometry.at("X") + kButtonX, y = geometry.at("Y") + kButtonY[0];
+    const auto before = ScreenPixels(x + 4, y + 1, 60, 6);
+    testing::Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
+    ASSERT_TRUE(WaitForChangedPixels(x + 4, y + 1, 60, 6, before, true, 5s)) << "a right-click opened no menu";
+    kill(program_->Pid(), SIGTERM);
+    EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(143)) << "the open menu kept the program alive";
 }
 
 TEST_F(EndedMidRun, ByItsWindowDestroyedEndsOnceThePortIsReleased) {

@@ -49,6 +49,9 @@ struct WindowsProgram {
     static constexpr int kOtherPortMenuLine = 5;
     // The error box offers COM1 to COM3, the first ports present.
     static constexpr bool kFirstOfferedIsTheOtherPort = false;
+    // On Windows a click outside a popup menu only closes the menu, as the
+    // platform does: no close reaches the window while it is open.
+    static constexpr bool kClosesOverAnOpenMenu = false;
 
 private:
     static std::unique_ptr<ChildProcess> Launch(const std::string ports[3],
