@@ -1,7 +1,20 @@
 #include "window/box_layout.h"
 
+#include <algorithm>
+
 namespace tavrel {
 namespace {
+
+// Where each character of a UTF-8 text starts, and its end: the places a
+// text may be cut without splitting a character.
+std::vector<std::size_t> CharacterStarts(const std::string& text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    starts.push_back(text.size());
+    return starts;
+}
 
 // The longest head of the word that fits, ending after a separator when one
 // is in it; at least one character, so that every pass makes headway.
@@ -22,6 +35,26 @@ std::string BreakWord(std::string word, int maxWidth, const std::function<int(co
     return broken + word;
 }
 
+// One line, as ShortenedInTheMiddle makes each.
+std::string LineShortenedInTheMiddle(const std::string& line, int maxWidth,
+                                     const std::function<int(const std::string&)>& widthOf) {
+    if (widthOf(line) <= maxWidth) return line;
+    const std::string ellipsis = "...";
+    const std::vector<std::size_t> cuts = CharacterStarts(line);
+    // The most characters kept that still fit, two of every three from the
+    // tail; none kept at all when not even the ellipsis fits beside them.
+    std::string best = ellipsis;
+    const std::size_t characters = cuts.size() - 1;
+    for (std::size_t kept = 1; kept < characters; ++kept) {
+        const std::size_t fromTail = (2 * kept + 2) / 3, fromHead = kept - fromTail;
+        const std::string shortened =
+            line.substr(0, cuts[fromHead]) + ellipsis + line.substr(cuts[characters - fromTail]);
+        if (widthOf(shortened) > maxWidth) break;
+        best = shortened;
+    }
+    return best;
+}
+
 }  // namespace
 
 std::string BreakLongWords(const std::string& text, int maxWidth,
@@ -40,6 +73,59 @@ std::string BreakLongWords(const std::string& text, int maxWidth,
 
 Rect CentredOver(const Rect& area, int width, int height) {
     return {area.left + (area.width - width) / 2, area.top + (area.height - height) / 2, width, height};
+}
+
+Rect KeptOn(const Rect& workArea, const Rect& window) {
+    const int width = std::min(window.width, workArea.width), height = std::min(window.height, workArea.height);
+    const int left = std::clamp(window.left, workArea.left, workArea.left + workArea.width - width);
+    const int top = std::clamp(window.top, workArea.top, workArea.top + workArea.height - height);
+    return {left, top, width, height};
+}
+
+std::string ShortenedInTheMiddle(const std::string& text, int maxWidth,
+                                 const std::function<int(const std::string&)>& widthOf) {
+    std::string shortened;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find('\n', at);
+        shortened += LineShortenedInTheMiddle(text.substr(at, end == std::string::npos ? end : end - at), maxWidth, widthOf);
+        if (end == std::string::npos) return shortened;
+        shortened += '\n';
+        at = end + 1;
+    }
+}
+
+std::string LinesKeptToFit(const std::string& text, int maxLines) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    if (static_cast<int>(lines.size()) <= maxLines) return text;
+    // One line for the ellipsis; the rest shared, the later half no smaller.
+    const std::size_t kept = static_cast<std::size_t>(std::max(maxLines - 1, 0));
+    const std::size_t head = kept / 2, tail = kept - head;
+    std::string shortened;
+    for (std::size_t i = 0; i < head; ++i) shortened += lines[i] + "\n";
+    shortened += "...";
+    for (std::size_t i = lines.size() - tail; i < lines.size(); ++i) shortened += "\n" + lines[i];
+    return shortened;
+}
+
+std::vector<std::vector<std::size_t>> ButtonRows(const std::vector<int>& widths, int spacing, int maxRowWidth) {
+    std::vector<std::vector<std::size_t>> rows;
+    int rowWidth = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (rows.empty() || rowWidth + spacing + widths[i] > maxRowWidth) {
+            rows.push_back({i});
+            rowWidth = widths[i];
+        } else {
+            rows.back().push_back(i);
+            rowWidth += spacing + widths[i];
+        }
+    }
+    return rows;
 }
 
 }  // namespace tavrel

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tavrel {
 
@@ -32,6 +33,9 @@ inline constexpr int kButtonSpacing = 6;
 inline constexpr int kLongestLine = 460;
 // The widest a message box gets: a sign, its gap and the longest line.
 inline constexpr int kWidestBox = kMargin + kIconSize + kGap + kLongestLine + kMargin;
+// Room kept on the work area for the frame a window manager puts around a
+// box, which the box cannot measure before it is up.
+inline constexpr int kFrameAllowance = 32;
 }  // namespace box
 
 enum class ProgressPart { Heading, Bar, StatusLine, Cancel };
@@ -68,5 +72,29 @@ std::string BreakLongWords(const std::string& text, int maxWidth,
 // Where a window of the given size stands centred over the area: the main
 // window over the screen's work area, a box over the main window.
 Rect CentredOver(const Rect& area, int width, int height);
+
+// The window made no larger than the work area and moved onto it: a box
+// centred over a main window near the screen's edge, or a frame the system
+// made larger than the screen, stays whole where the owner can reach it.
+Rect KeptOn(const Rect& workArea, const Rect& window);
+
+// Each line of the text no wider than maxWidth, as widthOf measures it:
+// whole when it fits, else its head and its tail with "..." between (plain dots, which
+// every code page shows), the tail kept longer, since the end of a device's
+// name (an adapter's serial) is what tells two adapters apart. Cuts fall
+// between UTF-8 characters.
+std::string ShortenedInTheMiddle(const std::string& text, int maxWidth,
+                                 const std::function<int(const std::string&)>& widthOf);
+
+// The text with at most maxLines lines: whole when it has no more, else its
+// first and last lines with one line of "..." for those left out of the
+// middle (where an explanation lists the ports present), so that a box keeps
+// its cause and its advice and still fits the screen.
+std::string LinesKeptToFit(const std::string& text, int maxLines);
+
+// Which buttons stand on which row when a row is at most maxRowWidth wide:
+// as many as fit on each, in order, at least one a row. Each row is the
+// indices of its buttons.
+std::vector<std::vector<std::size_t>> ButtonRows(const std::vector<int>& widths, int spacing, int maxRowWidth);
 
 }  // namespace tavrel

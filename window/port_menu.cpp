@@ -22,7 +22,7 @@ std::vector<std::string> PortsToOffer(const std::vector<SerialPortInfo>& present
 }
 
 std::string OfferLabel(const std::string& device) {
-    return MenuLabelText(FillIn(Translate("Erase on %s"), {device}));
+    return FillIn(Translate("Erase on %s"), {device});
 }
 
 std::string MenuLabelText(const std::string& text) {

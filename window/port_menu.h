@@ -33,7 +33,8 @@ std::string MenuLabelText(const std::string& text);
 // the first three ports present, in discovery's order.
 std::vector<std::string> PortsToOffer(const std::vector<SerialPortInfo>& present);
 
-// The label of the error box's button that erases on the device.
+// The label of the error box's button that erases on the device, as the
+// owner reads it: each toolkit marks it up for its buttons.
 std::string OfferLabel(const std::string& device);
 
 

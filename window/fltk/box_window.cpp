@@ -8,13 +8,12 @@
 namespace tavrel {
 
 void PlaceOver(Fl_Window& window, Fl_Window* owner) {
-    Rect area{};
-    if (owner != nullptr && owner->shown()) {
-        area = {owner->x(), owner->y(), owner->w(), owner->h()};
-    } else {
-        Fl::screen_work_area(area.left, area.top, area.width, area.height);
-    }
-    const Rect place = CentredOver(area, window.w(), window.h());
+    Rect workArea{};
+    Fl::screen_work_area(workArea.left, workArea.top, workArea.width, workArea.height);
+    const Rect area = owner != nullptr && owner->shown() ? Rect{owner->x(), owner->y(), owner->w(), owner->h()} : workArea;
+    // A box larger than the main window it stands over, near the screen's
+    // edge, would be centred off it.
+    const Rect place = KeptOn(workArea, CentredOver(area, window.w(), window.h()));
     window.position(place.left, place.top);
 }
 

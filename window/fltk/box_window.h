@@ -5,7 +5,8 @@
 
 namespace tavrel {
 
-// Centred on the owner when it is up, else on the screen's work area.
+// Centred on the owner when it is up, else on the screen's work area; on
+// the work area either way.
 void PlaceOver(Fl_Window& window, Fl_Window* owner);
 
 // Shows the box modal, centred on its owner and known to the desktop as the

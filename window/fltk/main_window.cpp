@@ -8,6 +8,7 @@
 #include "window/application.h"
 #include "window/main_form.h"
 #include "window/fltk/port_menu.h"
+#include "window/label_text.h"
 
 namespace tavrel {
 namespace {
@@ -42,7 +43,7 @@ protected:
 
 private:
     void Refresh() {
-        if (control_.tooltip) copy_tooltip(control_.tooltip().c_str());
+        if (control_.tooltip) copy_tooltip(FltkPlainText(control_.tooltip()).c_str());
     }
 
     const Control& control_;
@@ -56,7 +57,7 @@ void OnClick(Fl_Widget* button, void* control) {
 
 Fl_Widget* ButtonFor(Control& control, const FltkLook& look) {
     auto* button = new PortButton(look, control);
-    button->copy_label(control.text.c_str());
+    button->copy_label(FltkButtonText(control.text).c_str());
     button->callback(&OnClick, &control);
     return button;
 }

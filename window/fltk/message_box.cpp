@@ -10,6 +10,7 @@
 #include "window/box_layout.h"
 #include "window/fltk/box_window.h"
 #include "window/fltk/sign_icon.h"
+#include "window/label_text.h"
 #include "language/translate.h"
 
 namespace tavrel {
@@ -37,27 +38,57 @@ void OnChoice(Fl_Widget* button, void* data) {
 // Answers of the buttons a box offers beside its own, from this one on.
 constexpr int kFirstOffered = 1000;
 
-// The box itself, with the buttons offered before its own.
+// The work area less the room a window manager's frame takes.
+Rect RoomForABox(const FltkLook& look) {
+    Rect area{};
+    Fl::screen_work_area(area.left, area.top, area.width, area.height);
+    const int frame = look.S(box::kFrameAllowance);
+    return {area.left, area.top, area.width - frame, area.height - frame};
+}
+
+int TextWidth(const std::string& text) { return static_cast<int>(fl_width(text.c_str())); }
+
+// The text as drawn, wrapped at maxWidth, and its size; lines left out of its
+// middle where all of them would stand taller than maxHeight.
+struct ShownText {
+    std::string text;
+    int width, height;
+};
+ShownText FittedText(const std::string& text, int maxWidth, int maxHeight) {
+    const std::string broken = BreakLongWords(text, maxWidth, &TextWidth);
+    ShownText shown{};
+    int lines = 1 + static_cast<int>(std::count(broken.begin(), broken.end(), '\n'));
+    do {
+        shown.text = FltkPlainText(LinesKeptToFit(broken, lines));
+        shown.width = maxWidth;
+        shown.height = 0;
+        fl_measure(shown.text.c_str(), shown.width, shown.height, 1);
+    } while (shown.height > maxHeight && --lines > 1);
+    return shown;
+}
+
+int RowWidth(const std::vector<std::size_t>& row, const std::vector<int>& widths, int spacing) {
+    int width = -spacing;
+    for (const std::size_t i : row) width += widths[i] + spacing;
+    return width;
+}
+
+// The box itself, with the buttons offered before its own. It keeps to the
+// work area at any scale: its text wraps within it, its buttons go onto more
+// rows, and a text too tall loses lines from its middle.
 int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
             const std::vector<std::string>& offered, const FltkLook& look, Fl_Window* owner,
             const std::function<bool()>& ending) {
     const unsigned sign = flags & 0xF0u;
     const bool yesNo = (flags & 0x0Fu) == MB_YESNO;
     fl_font(kFont, look.S(kFontSize));
-    const std::string shown =
-        BreakLongWords(text, look.S(box::kLongestLine), [](const std::string& word) { return int(fl_width(word.c_str())); });
-    int textW = look.S(box::kLongestLine), textH = 0;
-    fl_measure(shown.c_str(), textW, textH, 0);
-    // A label drawn inside its box keeps 3 pixels clear on either side; the
-    // box takes them on, or the last word of the longest line wraps.
-    textW += 2 * kLabelInset;
+    const Rect room = RoomForABox(look);
     const int margin = look.S(box::kMargin), gap = look.S(box::kGap), iconSize = look.S(box::kIconSize);
     const int buttonW = look.S(box::kButtonWidth), buttonH = look.S(box::kButtonHeight);
     const int spacing = look.S(box::kButtonSpacing);
-    // At least a sign's height, with or without one: a one-line notice then
-    // stands as far above its button as an error's first line does.
-    textH = std::max(textH, iconSize);
     const int textX = margin + (sign != 0 ? iconSize + gap : 0) - kLabelInset;
+    const int widestRow = room.width - 2 * margin;
+
     int answer = yesNo ? IDNO : IDOK;
     std::vector<Choice> choices;
     for (std::size_t i = 0; i < offered.size(); ++i) {
@@ -70,32 +101,51 @@ int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
     } else {
         choices.push_back({Translate("OK"), IDOK, &answer, nullptr});
     }
-    // A button as wide as its label needs, never narrower than a box's own.
+    // A button as wide as its label needs, never narrower than a box's own,
+    // never wider than the screen: a label too long for it keeps the end of
+    // its device's name.
     std::vector<int> widths;
-    for (const Choice& choice : choices) {
-        widths.push_back(std::max(buttonW, static_cast<int>(fl_width(choice.label.c_str())) + 2 * margin));
+    for (Choice& choice : choices) {
+        choice.label = ShortenedInTheMiddle(choice.label, widestRow - 2 * margin, &TextWidth);
+        widths.push_back(std::max(buttonW, TextWidth(choice.label) + 2 * margin));
     }
-    int buttonsW = -spacing;
-    for (int width : widths) buttonsW += width + spacing;
-    const int boxW = std::max(textX + textW - kLabelInset + margin, buttonsW + 2 * margin);
-    const int boxH = margin + textH + gap + buttonH + margin;
+    const std::vector<std::vector<std::size_t>> rows = ButtonRows(widths, spacing, widestRow);
+    const int rowCount = static_cast<int>(rows.size());
+    const int buttonsH = rowCount * buttonH + (rowCount - 1) * spacing;
+
+    // A label drawn inside its box keeps 3 pixels clear on either side; the
+    // box takes them on, or the last word of the longest line wraps.
+    const int textRoom = std::min(look.S(box::kLongestLine), room.width - textX - kLabelInset - margin);
+    ShownText shown = FittedText(text, textRoom, room.height - 2 * margin - gap - buttonsH);
+    const int textW = shown.width + 2 * kLabelInset;
+    // At least a sign's height, with or without one: a one-line notice then
+    // stands as far above its button as an error's first line does.
+    const int textH = std::max(shown.height, iconSize);
+    int rowsW = 0;
+    for (const auto& row : rows) rowsW = std::max(rowsW, RowWidth(row, widths, spacing));
+    const int boxW = std::max(textX + textW - kLabelInset + margin, rowsW + 2 * margin);
+    const int boxH = margin + textH + gap + buttonsH + margin;
 
     Fl_Double_Window box(boxW, boxH);
     box.copy_label(caption.c_str());
     if (sign != 0) new SignIcon(look, margin, margin, sign);
     auto* message = new Fl_Box(textX, margin, textW, textH);
-    message->copy_label(shown.c_str());
+    message->copy_label(shown.text.c_str());
     message->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     look.UseBoxFont(*message);
 
-    int left = (boxW - buttonsW) / 2;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        Choice& choice = choices[i];
-        choice.button = new Button(look, left, boxH - margin - buttonH, widths[i], buttonH);
-        choice.button->copy_label(choice.label.c_str());
-        look.UseBoxFont(*choice.button);
-        choice.button->callback(&OnChoice, &choice);
-        left += widths[i] + spacing;
+    int top = boxH - margin - buttonsH;
+    for (const auto& row : rows) {
+        int left = (boxW - RowWidth(row, widths, spacing)) / 2;
+        for (const std::size_t i : row) {
+            Choice& choice = choices[i];
+            choice.button = new Button(look, left, top, widths[i], buttonH);
+            choice.button->copy_label(FltkButtonText(choice.label).c_str());
+            look.UseBoxFont(*choice.button);
+            choice.button->callback(&OnChoice, &choice);
+            left += widths[i] + spacing;
+        }
+        top += buttonH + spacing;
     }
     box.end();
     ShowAsBoxOf(box, owner);

@@ -6,10 +6,16 @@
 #include <vector>
 
 #include "window/application.h"
+#include "window/box_layout.h"
+#include "window/label_text.h"
 #include "window/main_form.h"
 
 namespace tavrel {
 namespace {
+
+// What a menu line takes beside its text at 96 dots per inch: the radio
+// mark, the margins and the menu's border, with some to spare.
+constexpr int kMenuLineAllowance = 64;
 
 // Pops the menu up with its top left corner at (x, y) in the window's
 // coordinates, the marked line under it when `fromKeyboard`, so that the
@@ -17,8 +23,19 @@ namespace {
 // was left with Escape or a click beside it.
 std::string ChooseFrom(const std::vector<PortMenuEntry>& entries, int x, int y, bool fromKeyboard,
                        const FltkLook& look) {
+    // A line no wider than the screen, less the menu's check mark and
+    // margins: FLTK moves a menu wider than the screen off its left edge.
+    // The tooltip keeps the whole name.
+    int workX = 0, workY = 0, workW = 0, workH = 0;
+    Fl::screen_work_area(workX, workY, workW, workH);
+    fl_font(kFont, look.S(kFontSize));
+    const int widest = workW - look.S(kMenuLineAllowance);
     std::vector<std::string> labels;
-    for (const PortMenuEntry& entry : entries) labels.push_back(MenuLabelText(entry.label));
+    for (const PortMenuEntry& entry : entries) {
+        labels.push_back(FltkButtonText(ShortenedInTheMiddle(entry.label, widest, [](const std::string& line) {
+            return static_cast<int>(fl_width(line.c_str()));
+        })));
+    }
     std::vector<Fl_Menu_Item> items;
     const Fl_Menu_Item* marked = nullptr;
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -8,10 +8,15 @@
 
 #include "window/box_layout.h"
 #include "window/fltk/box_window.h"
+#include "window/label_text.h"
 #include "language/translate.h"
 
 namespace tavrel {
 namespace {
+
+// What FLTK keeps clear on either side of a label aligned inside its box;
+// not scaled.
+constexpr int kLabelInset = 3;
 
 class FltkProgressBox final : public ProgressBox {
 public:
@@ -61,8 +66,8 @@ public:
     FltkProgressBox& operator=(const FltkProgressBox&) = delete;
 
     void Show(const ProgressView& view) override {
-        SetLabel(heading_, view.heading);
-        SetLabel(status_, view.status);
+        SetLabel(heading_, headingShown_, view.heading);
+        SetLabel(status_, statusShown_, view.status);
         bar_->value(static_cast<float>(std::clamp(view.fraction, 0.0, 1.0)));
         if (view.cancellable && !cancel_->visible()) cancel_->show();
         if (!view.cancellable && cancel_->visible()) cancel_->hide();
@@ -73,12 +78,21 @@ public:
 private:
     static void OnCancel(Fl_Widget*, void* self) { static_cast<FltkProgressBox*>(self)->pressed_ = true; }
 
-    static void SetLabel(Fl_Widget* widget, const std::string& text) {
-        if (widget->label() == nullptr || text != widget->label()) widget->copy_label(text.c_str());
+    // Each line as wide as the widget holds, a long device's name shortened
+    // in its middle, so that its end (an adapter's serial) shows.
+    static void SetLabel(Fl_Widget* widget, std::string& shownNow, const std::string& text) {
+        if (widget->label() != nullptr && text == shownNow) return;
+        shownNow = text;
+        fl_font(widget->labelfont(), widget->labelsize());
+        const std::string fitted = ShortenedInTheMiddle(text, widget->w() - 2 * kLabelInset, [](const std::string& line) {
+            return static_cast<int>(fl_width(line.c_str()));
+        });
+        widget->copy_label(FltkPlainText(fitted).c_str());
     }
 
     Fl_Window*& openBox_;
     Fl_Double_Window window_;
+    std::string headingShown_, statusShown_;  // as the run gave them, before fitting
     Fl_Box* heading_ = nullptr;
     Fl_Progress* bar_ = nullptr;
     Fl_Box* status_ = nullptr;
