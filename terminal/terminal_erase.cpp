@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "erase_link/serial_ports.h"
 #include "language/translate.h"
 #include "terminal/interrupt_watch.h"
+#include "terminal/terminal_width.h"
 #include "words/error_text.h"
 #include "words/port_words.h"
 #include "words/run_progress.h"
@@ -23,8 +25,12 @@ using Clock = std::chrono::steady_clock;
 
 // How often the progress line moves when nothing else happens.
 constexpr std::chrono::milliseconds kRefresh{100};
-// Short enough that the longest line fits 80 columns.
-constexpr int kBarWidth = 16;
+// The bar as wide as a terminal allows, up to the widest; a terminal that
+// cannot hold the shortest beside the status gets the steps as lines.
+constexpr std::size_t kWidestBar = 16;
+constexpr std::size_t kShortestBar = 4;
+// Where the terminal does not tell its width.
+constexpr std::size_t kUsualColumns = 80;
 
 constexpr std::size_t kStatusSends = wipe::kStatusText.size();
 
@@ -38,14 +44,36 @@ constexpr Step kSteps[] = {
     {wipe::kSendCount, ForTranslation("Sent packet B. Waiting for the calculator to reboot.")},
 };
 
-std::string ProgressLine(const RunProgress& now) {
-    const int filled = static_cast<int>(now.fraction * kBarWidth + 0.5);
+// The columns a text takes on a terminal: one for each character (the
+// texts are UTF-8, and the languages we speak have no double-width letters).
+std::size_t Columns(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The columns a redrawn line may take: all but the last, where the cursor
+// would wait to wrap onto a line of its own on some terminals.
+std::size_t UsableColumns() {
+    const int columns = TerminalColumns();
+    const std::size_t width = columns > 0 ? static_cast<std::size_t>(columns) : kUsualColumns;
+    return width - 1;
+}
+
+std::string ProgressLine(const RunProgress& now, std::size_t barWidth) {
+    const auto filled = static_cast<std::size_t>(now.fraction * static_cast<double>(barWidth) + 0.5);
     const int percent = static_cast<int>(now.fraction * 100 + 0.5);
-    std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                       std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "] ";
+    std::string line = "[" + std::string(filled, '#') + std::string(barWidth - filled, '-') + "] ";
     const std::string number = std::to_string(percent);
     line += std::string(3 - std::min<std::size_t>(number.size(), 3), ' ') + number + "%  " + now.status;
     return line;
+}
+
+// The progress line with the widest bar that lets it fit `columns`; nothing
+// when even the shortest bar does not.
+std::optional<std::string> FittedProgressLine(const RunProgress& now, std::size_t columns) {
+    const std::size_t withoutBar = Columns(ProgressLine(now, 0));
+    if (withoutBar + kShortestBar > columns) return std::nullopt;
+    return ProgressLine(now, std::min(kWidestBar, columns - withoutBar));
 }
 
 // Everything the run prints on the standard output, from the terminal's
@@ -62,20 +90,37 @@ public:
         output_.out << std::flush;
     }
 
+    // Redrawn in place where the line fits the terminal as it is now; as
+    // plain lines at the steps where it does not, or on a file or a pipe.
+    // Once the steps have begun as lines they go on so to the end: a bar
+    // after them would tell again what they told.
     void Progress(const RunSnapshot& state) {
-        if (!output_.outIsTerminal) {
+        if (!output_.outIsTerminal || stepsShown_ > 0) {
             StepsUpTo(state.sendsDone);
         } else if (state.progress) {
-            Redraw(state.stopped ? StoppingText()
-                                 : ProgressLine(RunProgressAt(*state.progress, Clock::now() - state.progressAt)));
+            const std::size_t columns = UsableColumns();
+            const std::optional<std::string> line =
+                state.stopped ? Fitting(StoppingText(), columns)
+                              : FittedProgressLine(RunProgressAt(*state.progress, Clock::now() - state.progressAt), columns);
+            if (line) {
+                Redraw(*line, columns);
+            } else {
+                EndLine();
+                StepsUpTo(state.sendsDone);
+            }
         }
     }
 
     void Notice(const std::string& text) {
-        if (output_.outIsTerminal) {
-            Redraw(ProgressLine(RunProgress{1.0, Translate("Done.")}));
+        const std::size_t columns = UsableColumns();
+        const std::optional<std::string> done = output_.outIsTerminal && stepsShown_ == 0
+                                                    ? FittedProgressLine(RunProgress{1.0, Translate("Done.")}, columns)
+                                                    : std::nullopt;
+        if (done) {
+            Redraw(*done, columns);
             EndLine();
         } else {
+            EndLine();
             StepsUpTo(wipe::kSendCount);
         }
         output_.out << text << "\n" << std::flush;
@@ -91,11 +136,17 @@ private:
         }
     }
 
-    // Over the line drawn before, blanking what is left of a longer one.
-    void Redraw(const std::string& line) {
-        const std::size_t blank = drawn_ > line.size() ? drawn_ - line.size() : 0;
+    static std::optional<std::string> Fitting(const std::string& line, std::size_t columns) {
+        return Columns(line) <= columns ? std::optional<std::string>(line) : std::nullopt;
+    }
+
+    // Over the line drawn before, blanking what is left of a longer one, and
+    // never past `columns`.
+    void Redraw(const std::string& line, std::size_t columns) {
+        const std::size_t width = Columns(line);
+        const std::size_t blank = std::min(drawn_, columns) > width ? std::min(drawn_, columns) - width : 0;
         output_.out << "\r" << line << std::string(blank, ' ') << std::flush;
-        drawn_ = line.size();
+        drawn_ = width;
         lineOpen_ = true;
     }
 

@@ -16,8 +16,9 @@ constexpr int ExitSignalBase = 128;
 struct TerminalOutput {
     std::ostream& out;
     std::ostream& err;
-    // A terminal gets one progress line redrawn in place; a file or a pipe
-    // plain lines at the steps, with no control characters.
+    // A terminal gets one progress line redrawn in place, fitted to its
+    // width at each redraw; a file or a pipe, or a terminal too narrow for
+    // the line, plain lines at the steps, with no control characters.
     bool outIsTerminal = false;
 };
 

@@ -145,6 +145,61 @@ TEST(TerminalErase, OnATerminalTheProgressIsOneLineRedrawnInPlace) {
     EXPECT_EQ(drawn.back(), "[################] 100%  Done.");
 }
 
+// The characters of a UTF-8 text, each a column on the terminal.
+std::size_t Columns(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// French is the widest of our languages. A redraw wider than the terminal
+// wraps, and the next one leaves its first part behind as a stale line: each
+// one stays within the line, with the bar shortened, and where even the
+// shortest bar cannot fit, the steps come as plain lines.
+TEST(TerminalErase, TheProgressFitsTheTerminalsWidthInFrench) {
+    const struct {
+        unsigned short columns;
+        bool redrawn;  // one line redrawn in place, else the steps as lines
+    } cases[] = {{80, true}, {40, false}};
+    for (const auto& c : cases) {
+        PseudoTerminal far, terminal;
+        terminal.SetColumns(c.columns);
+        std::map<std::string, std::string> environment = PortsWith(far.Path());
+        environment.insert({{"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"LANGUAGE", "fr"}, {"TAVREL_LOCALEDIR", ""}});
+        ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, environment, terminal.Path());
+        EXPECT_EQ(run.ExitStatus(20s), 0) << run.Errors();
+        EXPECT_EQ(far.WaitForBytes(57, 1s).size(), 57u);
+        std::string shown;
+        for (const auto& a : terminal.WaitForBytes(1, 1s)) shown.push_back(static_cast<char>(a.byte));
+
+        const std::vector<std::string> lines = Lines(shown);
+        ASSERT_GE(lines.size(), 4u) << shown;
+        EXPECT_EQ(lines[0], "Effacement du Port 0 de la HP49 sur com1") << c.columns;
+        // A plain line may wrap; a line drawn over may not.
+        std::size_t redraws = 0;
+        for (const std::string& line : lines) {
+            if (line.find('\r') == std::string::npos) continue;
+            for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+                end = line.find('\r', start);
+                const std::string drawn = line.substr(start, end == std::string::npos ? end : end - start);
+                EXPECT_LT(Columns(drawn), c.columns) << c.columns << " columns: " << drawn;
+                if (end != std::string::npos) ++redraws;
+            }
+        }
+        if (c.redrawn) {
+            ASSERT_EQ(lines.size(), 4u) << shown;
+            EXPECT_GE(redraws, 3u) << lines[2];
+            const std::string last = lines[2].substr(lines[2].rfind('\r') + 1);
+            EXPECT_EQ(last.substr(0, 2), "[#") << last;
+            EXPECT_NE(last.find("] 100%  Termin\xc3\xa9."), std::string::npos) << last;
+        } else {
+            EXPECT_EQ(redraws, 0u) << shown;
+            const std::vector<std::string> steps(lines.begin() + 2, lines.end() - 1);
+            EXPECT_EQ(steps, (std::vector<std::string>{"Texte d'\xc3\xa9tat envoy\xc3\xa9.", "Paquet A envoy\xc3\xa9.",
+                                                       "Paquet B envoy\xc3\xa9. La calculatrice red\xc3\xa9marre."}));
+        }
+    }
+}
+
 TEST(TerminalErase, APortThatCannotBeUsedEndsWithItsErrorAndStatusThree) {
     const struct {
         std::vector<std::string> arguments;

@@ -81,6 +81,15 @@ public:
         if (stopper_ < 0 || tcflow(stopper_, TCOOFF) != 0) throw std::runtime_error("cannot stop the output");
     }
 
+    // The width the terminal reports to a program that writes to it, as a
+    // terminal window of that many columns would.
+    void SetColumns(unsigned short columns) {
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = columns;
+        if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error("cannot set the terminal's width");
+    }
+
     // Cuts the cable: the slave side then fails every write with EIO.
     void CloseMaster() {
         stop_ = true;
