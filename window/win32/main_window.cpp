@@ -76,7 +76,9 @@ Win32MainWindow::Win32MainWindow(TForm1& form, TApplication& application, HINSTA
     : form_(form), application_(application), instance_(instance) {
     const int dpi = DpiOf(nullptr);
     const SIZE size = OuterSize(dpi);
-    const Rect place = CentredOver(WorkArea(), size.cx, size.cy);
+    // At a huge dots-per-inch setting the system's frame alone can be larger
+    // than the screen, whatever the client area.
+    const Rect place = KeptOn(WorkArea(), CentredOver(WorkArea(), size.cx, size.cy));
     window_ = CreateWindowExA(0, kWindowClass, form.Caption.c_str(), WS_OVERLAPPEDWINDOW, place.left, place.top,
                               place.width, place.height, nullptr, nullptr, instance, nullptr);
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

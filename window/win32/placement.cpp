@@ -17,7 +17,16 @@ void CentreOver(HWND window, HWND owner) {
     RECT box{}, over{};
     GetWindowRect(window, &box);
     const Rect area = owner != nullptr && GetWindowRect(owner, &over) ? FromRECT(over) : WorkArea();
-    const Rect place = CentredOver(area, box.right - box.left, box.bottom - box.top);
+    // A box larger than its owner, near the screen's edge, would be centred
+    // off the screen.
+    const Rect place = KeptOn(WorkArea(), CentredOver(area, box.right - box.left, box.bottom - box.top));
+    SetWindowPos(window, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void KeepOnTheWorkArea(HWND window) {
+    RECT at{};
+    GetWindowRect(window, &at);
+    const Rect place = KeptOn(WorkArea(), FromRECT(at));
     SetWindowPos(window, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -58,8 +58,8 @@ public:
     Win32ProgressBox& operator=(const Win32ProgressBox&) = delete;
 
     void Show(const ProgressView& view) override {
-        SetControlText(heading_, view.heading);
-        SetControlText(status_, view.status);
+        SetControlText(heading_, FittedToTheControl(heading_, view.heading));
+        SetControlText(status_, FittedToTheControl(status_, view.status));
         const auto position = static_cast<WPARAM>(std::clamp(view.fraction, 0.0, 1.0) * kBarSteps);
         if (static_cast<WPARAM>(SendMessageA(bar_, PBM_GETPOS, 0, 0)) != position) {
             SendMessageA(bar_, PBM_SETPOS, position, 0);
@@ -90,6 +90,24 @@ public:
 
 private:
     int S(int length) const { return Scaled(length, scale_); }
+
+    // Each line as wide as the control holds, measured in its font: a long
+    // device's name shortened in its middle, so that its end (an adapter's
+    // serial) shows rather than being cut or wrapped away.
+    static std::string FittedToTheControl(HWND control, const std::string& text) {
+        RECT client{};
+        GetClientRect(control, &client);
+        HDC dc = GetDC(control);
+        const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+        const std::string fitted = ShortenedInTheMiddle(text, client.right - client.left, [dc](const std::string& line) {
+            SIZE size{};
+            GetTextExtentPoint32A(dc, line.c_str(), static_cast<int>(line.size()), &size);
+            return static_cast<int>(size.cx);
+        });
+        SelectObject(dc, before);
+        ReleaseDC(control, dc);
+        return fitted;
+    }
 
     // At a place laid out at 96 dots per inch, scaled to the screen's.
     HWND Child(const char* windowClass, DWORD style, const Rect& at, int id, HFONT font) const {

@@ -1,8 +1,13 @@
 #include "window/win32/task_dialog.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "window/box_layout.h"
+#include "window/desktop_scale.h"
 #include "window/port_menu.h"
+#include "window/win32/dialog_font.h"
+#include "window/win32/placement.h"
 
 namespace tavrel {
 namespace {
@@ -33,12 +38,26 @@ TaskDialogIndirectFunction FindTaskDialog() {
 
 struct Watch {
     const std::function<bool()>* letGo;
+    int defaultButton;
     bool wentUnanswered = false;
 };
 
-// On the dialog's timer: once the box is to go, it goes as by Escape.
+// The focus starts on the default button, so that Return presses it until
+// the owner moves the focus (Wine leaves it on no button).
+void FocusTheDefaultButton(HWND dialog, int button) {
+    if (HWND control = GetDlgItem(dialog, button)) {
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    }
+}
+
+// Once up, the dialog stands on the work area; on its timer, once the box is
+// to go, it goes as by Escape.
 HRESULT CALLBACK OnDialogEvent(HWND dialog, UINT event, WPARAM, LPARAM, LONG_PTR data) {
     auto* watch = reinterpret_cast<Watch*>(data);
+    if (event == TDN_CREATED) {
+        KeepOnTheWorkArea(dialog);
+        FocusTheDefaultButton(dialog, watch->defaultButton);
+    }
     if (event == TDN_TIMER && !watch->wentUnanswered && *watch->letGo && (*watch->letGo)()) {
         watch->wentUnanswered = true;
         SendMessageW(dialog, TDM_CLICK_BUTTON, IDCANCEL, 0);
@@ -60,10 +79,34 @@ std::optional<int> ShowTaskDialog(TASKDIALOGCONFIG& config, Watch& watch) {
     return pressed;
 }
 
+// The height of a task dialog beyond its text at 96 dots per inch: its
+// title bar, margins, a row of buttons and the frame, with some to spare.
+constexpr int kTaskDialogBesideItsText = 160;
+
+// The lines of text a dialog over the owner shows on the work area, beside
+// its title, sign and a row of buttons: a task dialog grows to its text and
+// would stand off the screen with a long list of ports in it.
+int LinesThatFit(HWND owner) {
+    const int dpi = DpiOf(owner);
+    HFONT font = DialogFont(dpi);
+    HDC dc = GetDC(owner);
+    const HGDIOBJ before = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, before);
+    ReleaseDC(owner, dc);
+    DeleteObject(font);
+    // A task dialog's face is a little larger than the dialog font.
+    const int lineHeight = std::max(1, static_cast<int>((metrics.tmHeight + metrics.tmExternalLeading) * 5 / 4));
+    const int besideTheText = Scaled(kTaskDialogBesideItsText, ScaleAt(dpi));
+    return std::max(3, (WorkArea().height - besideTheText) / lineHeight);
+}
+
 }  // namespace
 
-int ShowWin32PortOfferBox(HWND owner, const std::string& text, const std::string& caption,
+int ShowWin32PortOfferBox(HWND owner, const std::string& whole, const std::string& caption,
                           const std::vector<std::string>& offered, const std::function<bool()>& letGo) {
+    const std::string text = LinesKeptToFit(whole, LinesThatFit(owner));
     const std::wstring wideText = Wide(text), wideCaption = Wide(caption);
     std::vector<std::wstring> labels;
     // A button's label reads "&" as the mark of its access key, as a menu does.
@@ -81,7 +124,7 @@ int ShowWin32PortOfferBox(HWND owner, const std::string& text, const std::string
     config.cButtons = static_cast<UINT>(buttons.size());
     config.pButtons = buttons.data();
     config.nDefaultButton = IDOK;
-    Watch watch{&letGo};
+    Watch watch{&letGo, config.nDefaultButton};
     const std::optional<int> pressed = ShowTaskDialog(config, watch);
     if (!pressed) {
         MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
@@ -101,7 +144,7 @@ int ShowWin32Question(HWND owner, const std::string& text, const std::string& ca
     config.pszMainIcon = TD_WARNING_ICON;
     config.pszContent = wideText.c_str();
     config.nDefaultButton = noFirst ? IDNO : IDYES;
-    Watch watch{&letGo};
+    Watch watch{&letGo, config.nDefaultButton};
     const std::optional<int> pressed = ShowTaskDialog(config, watch);
     if (!pressed) {
         return MessageBoxA(owner, text.c_str(), caption.c_str(),
