@@ -544,6 +544,12 @@ TYPED_TEST_P(EraseEndToEnd, TheCloseQuestionIsAskedOnceAnsweredByTheFocusedButto
     EXPECT_FALSE(stacked) << "a second close stacked a second question";
     Run("xdotool windowfocus --sync " + *question + " key Tab Return");
     ASSERT_TRUE(WaitForNoWindow("tavrel", 5s)) << "Tab then Return left the question up";
+    // Wine hands the window a close made while a box disables it only once
+    // the box is gone: that close asks anew, one question at a time.
+    if (const auto late = WaitForWindow("tavrel", 1s)) {
+        Run("xdotool windowfocus --sync " + *late + " key Tab Return");
+        ASSERT_TRUE(WaitForNoWindow("tavrel", 5s)) << "Tab then Return left the second question up";
+    }
     EXPECT_TRUE(boxStillCounts()) << "after the question, the progress box fell behind or stopped";
 
     const auto finish = WaitForWindow("Finish", 30s);
