@@ -1,6 +1,8 @@
 #include "window/application.h"
 #include "window/win32/main_window.h"
 
+#include <algorithm>
+
 #include "window/win32/control_text.h"
 #include "window/desktop_scale.h"
 #include "window/win32/dialog_font.h"
@@ -185,6 +187,19 @@ LRESULT CALLBACK Win32MainWindow::WindowProc(HWND window, UINT message, WPARAM w
     auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (message == WM_DESTROY) {
         PostQuitMessage(0);
+        return 0;
+    }
+    if (message == WM_GETMINMAXINFO) {
+        // The system's least size is that of its frame, which at a huge
+        // dots-per-inch setting is larger than the screen, and would grow the
+        // window off it whatever size it was made at: no least size beyond
+        // the work area. Asked while the window is being made, before it
+        // knows its object.
+        DefWindowProcA(window, message, wParam, lParam);
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        const Rect area = WorkArea();
+        limits->ptMinTrackSize.x = std::min<LONG>(limits->ptMinTrackSize.x, area.width);
+        limits->ptMinTrackSize.y = std::min<LONG>(limits->ptMinTrackSize.y, area.height);
         return 0;
     }
     if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
