@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/platform_help.h"
 #include "erase_link/serial_ports.h"
 #include "tavrel/version.h"
 #include "language/translate.h"
@@ -16,8 +17,10 @@ std::string WithoutADisplay() {
                      "and 'tavrel --help' tells more.\n");
 }
 
-// Kept in step with the man page, docs/tavrel.1.in.
+// Kept in step with the man page, docs/tavrel.1.in; the parts that differ
+// between the builds come from app/posix and app/win32.
 std::string HelpText() {
+    const PlatformHelp platform = HelpForThisPlatform();
     return UsageLine() +
            Translate("\n"
                      "Erases User Bank 0 (\"Port 0\") of an HP49 calculator that is in Terminal mode\n"
@@ -28,37 +31,18 @@ std::string HelpText() {
                      "click the one for the port the cable is on. For any other port, right-click\n"
                      "a button (or press the menu key or Shift+F10 on it) and choose the port in\n"
                      "the menu of the serial ports present.\n"
-                     "\n"
-                     "With --erase, erases from this terminal instead, with no window and no\n"
-                     "display: it says what runs where, shows the progress and ends with the\n"
-                     "notice. Ctrl-C (or SIGTERM) before the last packet stops the run: nothing\n"
-                     "more is sent and the port is released. After it, the countdown runs on.\n"
-                     "\n"
-                     "Options:\n"
-                     "  --erase PORT   erase on PORT from the terminal: com1, com2 or com3 as the\n"
-                     "                 buttons take them, or a device (/dev/ttyUSB0, COM7)\n"
-                     "  --list-ports   list the serial ports present and what com1, com2 and com3\n"
-                     "                 stand for, and exit; no port is opened\n"
-                     "  -h, --help     print this text and exit\n"
-                     "  --version      print the version and exit\n"
-                     "\n"
-                     "Ports:\n"
-                     "  On Linux, comN opens the device named in the environment variable\n"
-                     "  TAVREL_COMN (TAVREL_COM1, TAVREL_COM2, TAVREL_COM3) when it is set and not\n"
-                     "  empty; otherwise the N-th serial port present: on-board UARTs that have\n"
-                     "  hardware behind them, by number; then USB adapters, ttyUSB* then ttyACM*;\n"
-                     "  then other UARTs.\n"
-                     "  On Windows, comN is the system's COMN; TAVREL_COMN (COM7, say) overrides it.\n"
-                     "\n"
-                     "Exit status:\n"
-                     "  0        normal end; with --erase, the whole sequence was sent\n"
-                     "  1        the display cannot be opened or is lost, an answer such as this\n"
-                     "           one cannot be written, or any other failure\n"
-                     "  2        bad usage\n"
-                     "  3        --erase: the port could not be opened or configured\n"
-                     "  4        --erase: the line failed during the run\n"
-                     "  128+N    ended by fatal signal N; with --erase, the run was stopped\n"
-                     "           before the last packet (130 for Ctrl-C)\n");
+                     "\n") +
+           Translate(platform.terminalFace) +
+           FillIn(Translate("Options:\n"
+                            "  --erase PORT   erase on PORT from the terminal: com1, com2 or com3 as the\n"
+                            "                 buttons take them, or a device (%s)\n"
+                            "  --list-ports   list the serial ports present and what com1, com2 and com3\n"
+                            "                 stand for, and exit; no port is opened\n"
+                            "  -h, --help     print this text and exit\n"
+                            "  --version      print the version and exit\n"
+                            "\n"),
+                  {platform.deviceExample}) +
+           Translate(platform.ports) + Translate(platform.exitStatus);
 }
 
 std::string VersionText() { return std::string("tavrel ") + TAVREL_VERSION + "\n"; }

@@ -12,7 +12,6 @@
 #include "app/display.h"
 #include "window/main_form.h"
 #include "terminal/port_listing.h"
-#include "terminal/stdio_stream.h"
 #include "terminal/terminal_erase.h"
 #include "language/translate.h"
 
@@ -22,9 +21,9 @@ namespace {
 // anything opens a display, so it works with none. An answer that could not
 // be written in full (a full disk, say) is a failure: a script that
 // saves it must not take a cut text for the whole.
-int Answer(const tavrel::CommandLineOutcome& outcome) {
-    tavrel::ConnectStandardStreamsToConsole();
-    tavrel::StdioStream out(stdout), err(stderr);
+int Answer(const tavrel::CommandLineOutcome& outcome, tavrel::ConsoleStreams& console) {
+    std::ostream& out = console.Out();
+    std::ostream& err = console.Err();
     errno = 0;
     out << outcome.standardOutput << std::flush;
     if (!out) {
@@ -33,51 +32,82 @@ int Answer(const tavrel::CommandLineOutcome& outcome) {
             << (reason != 0 ? tavrel::FillIn(tavrel::Translate("cannot write to the standard output: %s"),
                                              {std::strerror(reason)})
                             : tavrel::Translate("cannot write to the standard output"))
-            << "\n";
+            << "\n" << std::flush;
         return tavrel::ExitFailure;
     }
     err << outcome.standardError << std::flush;
     return !err ? tavrel::ExitFailure : outcome.exitStatus;
 }
 
-// The terminal's faces: no window, no display.
-int ListPorts() {
-    tavrel::ConnectStandardStreamsToConsole();
-    tavrel::StdioStream out(stdout);
-    out << tavrel::SerialPortListing() << std::flush;
+int ListPorts(tavrel::ConsoleStreams& console) {
+    console.Out() << tavrel::SerialPortListing() << std::flush;
     return 0;
 }
 
-int Erase(const std::string& port) {
-    tavrel::ConnectStandardStreamsToConsole();
-    tavrel::StdioStream out(stdout), err(stderr);
-    return tavrel::EraseFromTerminal(port, {out, err, tavrel::StandardOutputIsTerminal()});
-}
-
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    tavrel::ChooseLanguage();
-    const tavrel::CommandLineOutcome outcome =
-        tavrel::InterpretCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (outcome.listPorts) {
-        return ListPorts();
-    }
-    if (!outcome.erasePort.empty()) {
-        return Erase(outcome.erasePort);
-    }
-    if (!outcome.runWindow) {
-        return Answer(outcome);
-    }
-    if (!tavrel::DisplayCanBeOpened()) {
-        std::fputs(tavrel::CannotOpenTheDisplay(std::getenv("DISPLAY")).c_str(), stderr);
+// A run whose progress and notice could be seen nowhere is not started: the
+// owner would not know when the calculator is done.
+int Erase(const std::string& port, tavrel::ConsoleStreams& console) {
+    if (!console.OutReachable()) {
+        console.Err() << "tavrel: " << tavrel::Translate("cannot write to the standard output") << "\n" << std::flush;
         return tavrel::ExitFailure;
     }
+    return tavrel::EraseFromTerminal(port, {console.Out(), console.Err(), console.OutIsTerminal()});
+}
 
+// The terminal's faces: no window, no display. Whatever fails on the way is
+// said on the standard error, where that can be reached.
+int AnswerOnTheTerminal(const tavrel::CommandLineOutcome& outcome) {
+    tavrel::ConsoleStreams console;
+    try {
+        if (outcome.listPorts) return ListPorts(console);
+        if (!outcome.erasePort.empty()) return Erase(outcome.erasePort, console);
+        return Answer(outcome, console);
+    } catch (const std::exception& error) {
+        console.Err() << "tavrel: " << error.what() << "\n" << std::flush;
+        return tavrel::ExitFailure;
+    }
+}
+
+int RunWindow() {
+    if (!tavrel::DisplayCanBeOpened()) {
+        tavrel::ConsoleStreams console;
+        console.Err() << tavrel::CannotOpenTheDisplay(std::getenv("DISPLAY")) << std::flush;
+        return tavrel::ExitFailure;
+    }
     tavrel::TApplication application;
     std::unique_ptr<tavrel::TForm1> form1;
     application.Initialize();
     application.CreateForm(form1);
     application.Run();
     return application.ExitStatus();
+}
+
+// The last word of a failure nothing else caught, on the standard error
+// where there is one.
+int Failed(const std::string& what) {
+    try {
+        tavrel::ConsoleStreams console;
+        console.Err() << "tavrel: " << what << "\n" << std::flush;
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "tavrel: %s\n", what.c_str());
+    }
+    return tavrel::ExitFailure;
+}
+
+}  // namespace
+
+// No exception leaves main: the C++ runtime would end the program with
+// abort(), whose status (3 on Windows, 134 on Linux) means something else
+// here.
+int main(int argc, char* argv[]) {
+    try {
+        tavrel::ChooseLanguage();
+        const tavrel::CommandLineOutcome outcome =
+            tavrel::InterpretCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        return outcome.runWindow ? RunWindow() : AnswerOnTheTerminal(outcome);
+    } catch (const std::exception& error) {
+        return Failed(error.what());
+    } catch (...) {
+        return Failed(tavrel::Translate("an unexpected failure ended the program"));
+    }
 }

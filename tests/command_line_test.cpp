@@ -4,12 +4,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <set>
+#include <sstream>
+
+#include "terminal/terminal_erase.h"
 #include "tavrel/version.h"
 
 namespace tavrel {
 namespace {
 
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
@@ -23,16 +30,7 @@ TEST(InterpretCommandLine, AnswersEachArgumentOnOneStreamWithItsStatus) {
         int exitStatus;
     } cases[] = {
         {{"--version"}, Stream::Output, {"tavrel " TAVREL_VERSION "\n"}, 0},
-        {{"--help"},
-         Stream::Output,
-         {"Usage: tavrel [--help | --version | --list-ports | --erase PORT]\n", "User Bank 0", "Port 0", "HP49", "Terminal mode",
-          "serial cable", "new ROM", "com1, com2 and com3", "For any other port, right-click",
-          "choose the port in\nthe menu of the serial ports present", "TAVREL_COMN", "TAVREL_COM3",
-          "ttyUSB* then ttyACM*", "system's COMN", "-h, --help", "0        normal end",
-          "1        the display cannot be opened", "2        bad usage", "128+N", "--erase PORT", "--list-ports",
-          "3        --erase: the port could not be opened or configured", "4        --erase: the line failed during the run",
-          "(130 for Ctrl-C)"},
-         0},
+        {{"--help"}, Stream::Output, {"Usage: tavrel [--help | --version | --list-ports | --erase PORT]\n"}, 0},
         {{"-h"}, Stream::Output, {"Usage: tavrel [--help | --version | --list-ports | --erase PORT]\n", "User Bank 0", "-h, --help"}, 0},
         {{"--bogus"},
          Stream::Error,
@@ -71,6 +69,74 @@ TEST(InterpretCommandLine, ErrorsStartWithTheProgramNameAndEndWithTheOneUsageLin
     const std::string usage = "\nUsage: tavrel [--help | --version | --list-ports | --erase PORT]\n";
     ASSERT_GE(outcome.standardError.size(), usage.size());
     EXPECT_EQ(outcome.standardError.substr(outcome.standardError.size() - usage.size()), usage);
+}
+
+// The lines of the help text's section that starts with `heading`, up to
+// the blank line that ends it.
+std::vector<std::string> Section(const std::string& help, const std::string& heading) {
+    std::istringstream lines(help);
+    std::vector<std::string> section;
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (inside && line.empty()) break;
+        if (inside) section.push_back(line);
+        if (line == heading) inside = true;
+    }
+    return section;
+}
+
+// The first word of each line of a two-column list ("  --version   print ...",
+// "  3        --erase: ..."); continuation lines start with spaces only.
+std::vector<std::string> FirstColumn(const std::vector<std::string>& section) {
+    std::vector<std::string> words;
+    for (const std::string& line : section) {
+        if (line.rfind("  ", 0) != 0 || line.size() < 3 || line[2] == ' ') continue;
+        words.push_back(line.substr(2, line.find("  ", 2) - 2));
+    }
+    return words;
+}
+
+// What the owner of each build reads in --help: the statuses the program
+// really ends with (its constants, not the text), its own ports and its own
+// ways to stop a run, and nothing of the other build's.
+struct BuildHelp {
+    std::vector<std::string> statuses;
+    std::vector<std::string> tells;
+    std::vector<std::string> never;
+};
+
+#ifdef _WIN32
+const BuildHelp kThisBuild = {
+    {"0", std::to_string(ExitFailure), std::to_string(ExitBadUsage), std::to_string(ExitPortUnusable),
+     std::to_string(ExitLineFailed), std::to_string(ExitSignalBase + SIGINT), std::to_string(ExitSignalBase + SIGBREAK)},
+    {"(COM7)", "system's COMN", "TAVREL_COM1=COM7", "right-click a button", "Device Manager", "Ctrl-C", "Ctrl-Break",
+     "start /wait"},
+    {"/dev/", "ttyUSB", "ttyACM", "UART", "Linux", "SIGTERM", "signal", "display"}};
+#else
+const BuildHelp kThisBuild = {
+    {"0", std::to_string(ExitFailure), std::to_string(ExitBadUsage), std::to_string(ExitPortUnusable),
+     std::to_string(ExitLineFailed), "128+N"},
+    {"(/dev/ttyUSB0)", "TAVREL_COMN", "TAVREL_COM3", "ttyUSB* then ttyACM*", "Ctrl-C", "SIGTERM",
+     "(130 for Ctrl-C)"},
+    {"COM7", "Windows", "Device Manager", "Ctrl-Break", "start /wait"}};
+#endif
+
+TEST(InterpretCommandLine, HelpListsEveryOption) {
+    const std::string help = InterpretCommandLine({"--help"}).standardOutput;
+    EXPECT_THAT(FirstColumn(Section(help, "Options:")),
+                ElementsAreArray({"--erase PORT", "--list-ports", "-h, --help", "--version"}));
+}
+
+TEST(InterpretCommandLine, HelpListsTheExitStatusesThisBuildEndsWith) {
+    const std::string help = InterpretCommandLine({"--help"}).standardOutput;
+    EXPECT_THAT(FirstColumn(Section(help, "Exit status:")), ElementsAreArray(kThisBuild.statuses));
+}
+
+TEST(InterpretCommandLine, HelpSpeaksOfThisBuildsPortsAndSignalsOnly) {
+    const std::string help = InterpretCommandLine({"--help"}).standardOutput;
+    EXPECT_THAT(Section(help, "Ports:"), Not(::testing::IsEmpty()));
+    for (const std::string& words : kThisBuild.tells) EXPECT_THAT(help, HasSubstr(words));
+    for (const std::string& words : kThisBuild.never) EXPECT_THAT(help, Not(HasSubstr(words)));
 }
 
 TEST(InterpretCommandLine, HAnswersAsHelpDoes) {

@@ -25,13 +25,14 @@ const CatalogueMessage* Find(const char* english) {
 // UTF-8 only where the manifest's activeCodePage made it the process code
 // page (Windows 10 1903 and later). Where it did not, the accented letters
 // would come out garbled, so the owner gets the English texts instead.
+// A console is written in wide characters (app/win32/console.cpp), whatever
+// its code page.
 void ChooseLanguage() {
     if (GetACP() != CP_UTF8) return;
     const LANGID language = PRIMARYLANGID(GetUserDefaultUILanguage());
     for (const Catalogue& catalogue : kCatalogues) {
         if (catalogue.language == language) chosen = &catalogue;
     }
-    if (chosen != nullptr) SetConsoleOutputCP(CP_UTF8);
 }
 
 std::string Translate(const char* english) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests under Wine, in a private prefix and a private
-# X server: the cross-built unit tests, then the .exe end to end.
+# X server: the cross-built unit tests, the .exe started from cmd's console,
+# then the .exe end to end.
 #   run-tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,5 +21,6 @@ xvfb-run --auto-servernum --server-args="-noreset -screen 0 1280x1024x24" bash -
   trap "wineserver -k 2>/dev/null || true" EXIT
   "$HERE/prepare-prefix.sh" "$WINEPREFIX" "$TAVREL_WINE_PORTS"
   ctest --test-dir "$WINDOWS_BUILD" --output-on-failure
+  "$HERE/console-test.sh" "$TAVREL_WINDOWS_PROGRAM"
   "$LINUX_BUILD/tests/wine_e2e_tests"
 '

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The README's console recipe, as an owner types it in cmd: "start /wait
+# tavrel ..." then "echo %ERRORLEVEL%". cmd runs in a console of its own
+# (Wine gives it one on a pseudo-terminal, which `script` provides), and
+# tavrel.exe, a windowed program, must join that console, write its answer
+# there and hand its status back through start /wait. Checks, for each case,
+# the status and a line of the answer; then the same in French, whose accented
+# letters must reach the console whole (not "PÃ©riphÃ©rique", not
+# "Peripherique").
+# Runs in the prefix tests/wine/prepare-prefix.sh made (WINEPREFIX), whose
+# COM1..COM3 lead nowhere; TAVREL_COM1..3 name no port either, so nothing is
+# ever opened.
+#   console-test.sh TAVREL_EXE
+set -euo pipefail
+program=$(realpath "$1")
+: "${WINEPREFIX:?the prefix made by prepare-prefix.sh}"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export TAVREL_COM1=/nonexistent/tavrel-com1 TAVREL_COM2=/nonexistent/tavrel-com2 TAVREL_COM3=/nonexistent/tavrel-com3
+failures=0
+version=$(wine "$program" --version | tr -d '\r')
+
+# The program is copied into the prefix so that cmd sees it under a plain
+# C: path.
+cp "$program" "$WINEPREFIX/drive_c/tavrel.exe"
+
+# run_in_cmd LOCALE ARGUMENTS...: one batch file, one case a block, run by
+# cmd in a console; what the console showed lands in $scratch/console with
+# the terminal's control sequences taken out.
+run_in_cmd() {
+    local locale=$1 arguments
+    shift
+    {
+        echo '@echo off'
+        for arguments in "$@"; do
+            echo "echo ==== $arguments"
+            echo "start /wait C:\\tavrel.exe $arguments"
+            echo 'echo ==== status %ERRORLEVEL%'
+        done
+        echo 'exit 0'
+    } | sed 's/$/\r/' >"$WINEPREFIX/drive_c/console-test.bat"
+    LANG=$locale LC_ALL=$locale script -qec 'wine cmd /c C:\\console-test.bat' /dev/null </dev/null |
+        sed 's/\x1b\[[0-9;?]*[A-Za-z]//g; s/\r//g' >"$scratch/console"
+}
+
+# answer ARGUMENTS: what the console showed for that case, lines joined again
+# where the 80-column console wrapped them.
+answer() {
+    awk -v heading="==== $1" '$0 == heading { on = 1; next } /^==== status / { on = 0 } on' "$scratch/console" | tr -d '\n'
+}
+
+status_of() {
+    awk -v heading="==== $1" '$0 == heading { on = 1; next } on && /^==== status / { print $3; exit }' "$scratch/console"
+}
+
+# expect ARGUMENTS STATUS TEXT: the case ended with STATUS and showed TEXT.
+expect() {
+    local arguments=$1 status=$2 text=$3 actual
+    actual=$(status_of "$arguments")
+    if [[ $actual != "$status" ]]; then
+        echo "FAIL start /wait tavrel $arguments: %ERRORLEVEL% is '$actual', expected $status"
+        failures=$((failures + 1))
+    fi
+    if [[ $(answer "$arguments") != *"$text"* ]]; then
+        echo "FAIL start /wait tavrel $arguments: the console does not show '$text'; it shows:"
+        answer "$arguments"
+        echo
+        failures=$((failures + 1))
+    fi
+}
+
+# Status 3 is only for a port that cannot be opened or configured; a bad
+# argument is 2 and an answer 0.
+cases=(
+    "--version|0|$version"
+    "--help|0|Usage: tavrel [--help | --version | --list-ports | --erase PORT]"
+    "--list-ports|0|com1"
+    "--erase com1|3|Error: Can not open com1."
+    "--erase com0|2|no port 'com0'"
+    "--bogus|2|unknown argument '--bogus'"
+)
+arguments=()
+for c in "${cases[@]}"; do arguments+=("${c%%|*}"); done
+run_in_cmd C.UTF-8 "${arguments[@]}"
+for c in "${cases[@]}"; do
+    IFS='|' read -r arguments status text <<<"$c"
+    expect "$arguments" "$status" "$text"
+done
+
+# Wine shows the console on the pseudo-terminal in the character set of the
+# locale it runs in, and takes the owner's display language from it: a
+# French UTF-8 locale, made here since the machine may not have one.
+locales="$scratch/locales"
+mkdir -p "$locales"
+localedef -i fr_FR -f UTF-8 "$locales/fr_FR.UTF-8" 2>/dev/null || [[ -d $locales/fr_FR.UTF-8 ]]
+LOCPATH="$locales" run_in_cmd fr_FR.UTF-8 "--erase com1"
+expect "--erase com1" 3 "Périphérique"
+expect "--erase com1" 3 "Erreur"
+
+[[ $failures -eq 0 ]] || { echo "$failures console checks failed"; exit 1; }
+echo "console checks passed: start /wait tavrel in cmd, in English and in French"
