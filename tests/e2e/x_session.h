@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/test_ports.h"
+
 extern char** environ;
 
 namespace tavrel::testing {
@@ -170,7 +172,10 @@ public:
             const std::string entry = *e;
             if (extraEnvironment.count(entry.substr(0, entry.find('='))) == 0) env.push_back(entry);
         }
-        for (const auto& [name, value] : extraEnvironment) env.push_back(name + "=" + value);
+        for (const auto& [name, value] : extraEnvironment) {
+            RefuseAnEmptyPort(name, value);
+            env.push_back(name + "=" + value);
+        }
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/test_ports.h"
+
 extern char** environ;
 
 namespace tavrel::testing {
@@ -120,7 +122,10 @@ private:
             const std::string name = entry.substr(0, entry.find('='));
             if (extra.count(name) == 0 && name != "DISPLAY" && name != "WAYLAND_DISPLAY") env.push_back(entry);
         }
-        for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
+        for (const auto& [name, value] : extra) {
+            RefuseAnEmptyPort(name, value);
+            env.push_back(name + "=" + value);
+        }
         return env;
     }
 

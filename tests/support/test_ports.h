@@ -6,6 +6,7 @@
 #include <dirent.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 namespace tavrel::testing {
@@ -16,7 +17,16 @@ inline void PointAllPortsAtMissingDevices() {
     for (const char* name : {"TAVREL_COM1", "TAVREL_COM2", "TAVREL_COM3"}) setenv(name, kMissingDevice, 1);
 }
 
+// An empty TAVREL_COMn means "the first port found": the machine's own, maybe
+// its console. A test that would leave one empty stops at once.
+inline void RefuseAnEmptyPort(const std::string& name, const std::string& value) {
+    if (name.rfind("TAVREL_COM", 0) == 0 && value.empty()) {
+        throw std::logic_error(name + " would be empty, which means the machine's first serial port");
+    }
+}
+
 inline void PointPortAt(int number, const std::string& path) {
+    RefuseAnEmptyPort("TAVREL_COM" + std::to_string(number), path);
     setenv(("TAVREL_COM" + std::to_string(number)).c_str(), path.c_str(), 1);
 }
 
