@@ -8,8 +8,20 @@
 #     the name, version, icon and publisher;
 #   - run over an earlier version it removes that version first: nothing of
 #     the earlier one is left, and one entry is registered, the new one;
-#   - the registered uninstaller, run silently, removes it all.
+#   - the registered uninstaller, run silently, removes it all;
+#   - while Tavrel runs from the folder, nothing changes (files, shortcut,
+#     entry): a silent upgrade and a silent uninstall end with status 2; the
+#     installer, interactive, asks in French to close Tavrel and, cancelled,
+#     ends with 1 (an aborted upgrade); so does the uninstaller, in Spanish;
+#     the earlier version is then still removable: the next upgrade removes it;
+#   - the first page is a welcome page in the system's display language;
+#   - Apps and Features is given the size of every installed file;
+#   - an older version over a newer one asks first (German, No keeps the newer
+#     one) and silently goes ahead.
 # The earlier version is the same build packed as 0.9.0 with one more file.
+# Every Tavrel started here has its com1..com3 pointed at paths that do not
+# exist, and none is ever asked to erase. Boxes are read back with the build's
+# tests/window_texts.exe.
 #   check-installer.sh WINDOWS_BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,13 +32,18 @@ fi
 build=$(realpath "$1")
 scratch=$(mktemp -d)
 export WINEPREFIX="$build/wineprefix-installer" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export TAVREL_COM1=/nonexistent/tavrel-com1 TAVREL_COM2=/nonexistent/tavrel-com2 TAVREL_COM3=/nonexistent/tavrel-com3
+window_texts="$build/tests/window_texts.exe"
+tavrel_pid=
 cleanup() {
+    [[ -z $tavrel_pid ]] || kill "$tavrel_pid" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     rm -rf "$scratch" "$WINEPREFIX"
 }
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+[[ -f $window_texts ]] || fail "no $window_texts: build the cross tree's tests first"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [[ -n $version ]] || fail "no project version in $build/CMakeCache.txt"
@@ -90,15 +107,160 @@ EOT
     [[ $entries -eq 1 ]] || fail "$entries uninstall entries name Tavrel, expected one"
 }
 
+# window_named TITLE: the X window of the visible window titled exactly
+# TITLE, if one is up (xdotool's own matching misreads accented titles).
+window_named() {
+    local id
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
+# wait_for_window TITLE: waits until it is up (the bound only keeps a stuck
+# run from hanging the check).
+wait_for_window() {
+    for _ in $(seq 240); do
+        window_named "$1" >/dev/null && return 0
+        sleep 0.5
+    done
+    fail "no window '$1' came up"
+}
+
+# press KEY TITLE: the key, in the window titled TITLE.
+press() {
+    xdotool windowfocus --sync "$(window_named "$2")" key "$1"
+}
+
+# expect_box TITLE TEXT...: the window shows each TEXT among its controls'.
+expect_box() {
+    local title=$1 texts
+    shift
+    texts=$(wine "$window_texts" "$title" | tr -d '\r')
+    for text in "$@"; do
+        grep -qF -- "$text" <<<"$texts" || fail "'$title' does not say '$text'; it says: $texts"
+    done
+}
+
+# The state an interrupted run must leave as it found: every installed file
+# and its content, the shortcut, the uninstall entry.
+state() {
+    if [[ -d $folder ]]; then (cd "$folder" && sha256sum -- *); fi
+    [[ -f $shortcut ]] && echo "shortcut"
+    wine reg query "$uninstall_key\\Tavrel" 2>/dev/null | tr -d '\r' | sort
+}
+expect_unchanged() {
+    state >"$scratch/state-after"
+    diff -u "$scratch/state-before" "$scratch/state-after" || fail "$1 changed the installation"
+}
+
+start_tavrel() {
+    wine "$folder/tavrel.exe" &
+    tavrel_pid=$!
+    wait_for_window Tavrel
+}
+stop_tavrel() {
+    kill "$tavrel_pid"
+    wait "$tavrel_pid" || true
+    tavrel_pid=
+}
+
+# run_batch LINE: LINE run by cmd, for the command lines Wine would quote
+# otherwise (_?= must come last and unquoted); its status is the line's.
+run_batch() {
+    printf '@echo off\r\n%s\r\nexit %%ERRORLEVEL%%\r\n' "$1" >"$WINEPREFIX/drive_c/installer-check.bat"
+    wine cmd /c 'C:\installer-check.bat' </dev/null
+}
+
+# The first page greets the owner in the system's display language (Spanish
+# here); the run is then ended, before it has changed anything.
+LANG=es_ES.UTF-8 LC_ALL=es_ES.UTF-8 wine "$installer" &
+setup_pid=$!
+wait_for_window "Instalación de Tavrel"
+expect_box "Instalación de Tavrel" "Bienvenido al Asistente de Instalación de Tavrel"
+kill "$setup_pid"
+wait "$setup_pid" || true
+[[ ! -e $folder ]] || fail "the welcome page left $folder behind"
+echo "welcome page shown in Spanish"
+
 wine "$earlier" /S || fail "the earlier installer ended with status $?"
 expect_installed $earlier_version LICENSE.txt README.txt Uninstall.exe tavrel.exe earlier-only.txt
 echo "installed $earlier_version: files, shortcut and uninstall entry in place"
 
+# While the earlier version runs, nothing may change.
+start_tavrel
+state >"$scratch/state-before"
+status=0
+wine "$installer" /S || status=$?
+[[ $status -eq 2 ]] || fail "a silent upgrade while Tavrel runs ended with status $status, expected 2"
+expect_unchanged "a silent upgrade while Tavrel runs"
+echo "silent upgrade while Tavrel runs: status 2, nothing changed"
+
+status=0
+run_batch '"C:\Program Files\Tavrel\Uninstall.exe" /S _?=C:\Program Files\Tavrel' || status=$?
+[[ $status -eq 2 ]] || fail "a silent uninstall while Tavrel runs ended with status $status, expected 2"
+expect_unchanged "a silent uninstall while Tavrel runs"
+echo "silent uninstall while Tavrel runs: status 2, nothing changed"
+
+LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 wine "$installer" &
+setup_pid=$!
+wait_for_window "Installation de Tavrel"
+expect_box "Installation de Tavrel" "Tavrel est ouvert depuis C:\Program Files\Tavrel." "Annuler"
+press Escape "Installation de Tavrel"
+status=0
+wait "$setup_pid" || status=$?
+[[ $status -eq 1 ]] || fail "an upgrade cancelled while Tavrel runs ended with status $status, expected 1"
+expect_unchanged "an upgrade cancelled while Tavrel runs"
+echo "upgrade while Tavrel runs, asked in French and cancelled: status 1, nothing changed"
+
+# The uninstaller hands over to a copy of itself and returns at once; the
+# copy asks.
+LANG=es_ES.UTF-8 LC_ALL=es_ES.UTF-8 wine "$folder/Uninstall.exe" || fail "the uninstaller ended with status $?"
+wait_for_window "Desinstalación de Tavrel"
+expect_box "Desinstalación de Tavrel" "Tavrel está abierto desde C:\Program Files\Tavrel." "Cancelar"
+press Escape "Desinstalación de Tavrel"
+for _ in $(seq 240); do
+    pgrep -f 'Un_[A-Z]\.exe' >/dev/null || break
+    sleep 0.5
+done
+! pgrep -f 'Un_[A-Z]\.exe' >/dev/null || fail "the uninstaller's copy did not end"
+expect_unchanged "an uninstall cancelled while Tavrel runs"
+echo "uninstall while Tavrel runs, asked in Spanish and cancelled: nothing changed"
+stop_tavrel
+
+# The earlier version is still whole and removable: the upgrade removes it.
 wine "$installer" /S || fail "the installer ended with status $?"
 expect_installed "$version" LICENSE.txt README.txt Uninstall.exe tavrel.exe
 echo "installed $version over $earlier_version: the earlier version is gone, one entry is registered"
 answer=$(wine "$folder/tavrel.exe" --version | tr -d '\r')
 [[ $answer == "tavrel $version" ]] || fail "the installed tavrel.exe --version says '$answer'"
+
+# Apps and Features: every file in the folder, in KiB (each file rounded up
+# at most).
+bytes=$(cat "$folder"/* | wc -c)
+files=$(find "$folder" -type f | wc -l)
+size=$(( $(registered EstimatedSize) ))
+(( size * 1024 >= bytes - 1023 && size * 1024 <= bytes + files * 1024 )) ||
+    fail "EstimatedSize is $size KiB; the installed files hold $bytes bytes"
+echo "Apps and Features size: $size KiB for $bytes bytes in $files files"
+
+# Going back a version: asked first (German; Return keeps the default, No),
+# and allowed silently.
+state >"$scratch/state-before"
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine "$earlier" &
+setup_pid=$!
+wait_for_window "Installation von Tavrel"
+expect_box "Installation von Tavrel" "Tavrel $version ist installiert, eine neuere Version als diese, $earlier_version."
+press Return "Installation von Tavrel"
+status=0
+wait "$setup_pid" || status=$?
+[[ $status -eq 1 ]] || fail "refusing to go back a version ended with status $status, expected 1"
+expect_unchanged "refusing to go back a version"
+wine "$earlier" /S || fail "the earlier installer, silently over $version, ended with status $?"
+[[ $(registered DisplayVersion) == "$earlier_version" ]] || fail "going back silently left $(registered DisplayVersion)"
+wine "$installer" /S || fail "the installer ended with status $?"
+expect_installed "$version" LICENSE.txt README.txt Uninstall.exe tavrel.exe
+echo "an older version over a newer one: asked in German, No kept $version; silently allowed"
 
 # The uninstaller hands over to a copy of itself and returns at once; wait for
 # the copy to finish its work (the bound only keeps a stuck run from hanging).
