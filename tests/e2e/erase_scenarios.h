@@ -10,6 +10,7 @@
 //   static constexpr int kOtherPortMenuLine;   that port's line in com1's port menu, from 1
 //   static constexpr bool kFirstOfferedIsTheOtherPort;   else com1 is
 //   static constexpr bool kClosesOverAnOpenMenu;   whether a close can reach the window while its menu is open
+//   static constexpr bool kACloseOverABoxAnswersIt;   whether the desktop hands a close of the window to its box
 //   static constexpr int kClientX, kClientY;   client area within the X window
 //   static constexpr int kWindowWidth, kWindowHeight;   the X window's size
 
@@ -535,22 +536,29 @@ TYPED_TEST_P(EraseEndToEnd, TheCloseQuestionIsAskedOnceAnsweredByTheFocusedButto
     AskToClose(this->window_);
     const auto question = WaitForWindow("tavrel", 5s);
     ASSERT_TRUE(question) << "a close during the run asked nothing";
-    AskToClose(this->window_);
-    bool stacked = false;
-    for (const auto end = std::chrono::steady_clock::now() + 1s; !stacked && std::chrono::steady_clock::now() < end;) {
-        stacked = WindowsTitled("tavrel").size() > 1;
-        std::this_thread::sleep_for(20ms);
-    }
-    EXPECT_FALSE(stacked) << "a second close stacked a second question";
     Run("xdotool windowfocus --sync " + *question + " key Tab Return");
     ASSERT_TRUE(WaitForNoWindow("tavrel", 5s)) << "Tab then Return left the question up";
-    // Wine hands the window a close made while a box disables it only once
-    // the box is gone: that close asks anew, one question at a time.
-    if (const auto late = WaitForWindow("tavrel", 1s)) {
-        Run("xdotool windowfocus --sync " + *late + " key Tab Return");
-        ASSERT_TRUE(WaitForNoWindow("tavrel", 5s)) << "Tab then Return left the second question up";
-    }
     EXPECT_TRUE(boxStillCounts()) << "after the question, the progress box fell behind or stopped";
+
+    // Asked again, and closed again while it is up: never a second question.
+    // Only well before the last packet (byte 53), after which a close asks
+    // nothing; a late read at the far end only makes this likelier to run.
+    // Not where the desktop hands that close to the question itself (Wine).
+    if (!TypeParam::kACloseOverABoxAnswersIt && this->com2_.ArrivalsSoFar().size() < 30) {
+        AskToClose(this->window_);
+        const auto again = WaitForWindow("tavrel", 5s);
+        ASSERT_TRUE(again) << "a second close during the run asked nothing";
+        AskToClose(this->window_);
+        bool stacked = false;
+        for (const auto end = std::chrono::steady_clock::now() + 1s;
+             !stacked && std::chrono::steady_clock::now() < end;) {
+            stacked = WindowsTitled("tavrel").size() > 1;
+            std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_FALSE(stacked) << "a second close stacked a second question";
+        PressKey(*again, "Escape");
+        ASSERT_TRUE(WaitForNoWindow("tavrel", 5s)) << "Escape left the question up";
+    }
 
     const auto finish = WaitForWindow("Finish", 30s);
     ASSERT_TRUE(finish) << "No stopped the run";

@@ -52,6 +52,7 @@ struct LinuxProgram {
     static constexpr bool kFirstOfferedIsTheOtherPort = true;
     // The window manager's close reaches the window with its menu open.
     static constexpr bool kClosesOverAnOpenMenu = true;
+    static constexpr bool kACloseOverABoxAnswersIt = false;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Linux, EraseEndToEnd, LinuxProgram);

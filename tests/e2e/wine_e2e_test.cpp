@@ -52,6 +52,8 @@ struct WindowsProgram {
     // On Windows a click outside a popup menu only closes the menu, as the
     // platform does: no close reaches the window while it is open.
     static constexpr bool kClosesOverAnOpenMenu = false;
+    // Wine hands a close of a window a box disables to the box.
+    static constexpr bool kACloseOverABoxAnswersIt = true;
 
 private:
     static std::unique_ptr<ChildProcess> Launch(const std::string ports[3],
