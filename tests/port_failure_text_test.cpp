@@ -60,7 +60,8 @@ TEST(PortFailure, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
         "USB serial adapter, or start Tavrel with ";
     const std::string windowsWay =
         "give it a number from 1 to 3: Device Manager > Ports (COM & LPT) > the adapter > Properties > Port Settings "
-        "> Advanced > COM Port Number. Or start Tavrel with ";
+        "> Advanced > COM Port Number. Or use the port as it is: in the window, right-click a button and choose it "
+        "in the menu of the ports present; in a console, run tavrel --erase ";
     const SerialPortInfo onBoard{"/dev/ttyS0", "", PortKind::OnBoard, "", ""};
     const SerialPortInfo usb{"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_A50285BI-if00-port0", PortKind::UsbAdapter,
                              "FTDI FT232R USB UART", ""};
@@ -103,12 +104,12 @@ TEST(PortFailure, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
          notFound, PortCause::None, {com1, com9}, "", nobody,
          "No device is behind com2: TAVREL_COM2 names COM8, which is not there.\nSerial ports present:\n    COM1: "
          "Communications Port\n    COM9: USB Serial Port\nTo make an adapter com2, " +
-             windowsWay + "TAVREL_COM2=COM9.\n(System: The system cannot find the file specified, error 2.)"},
+             windowsWay + "COM9.\n(System: The system cannot find the file specified, error 2.)"},
         {"no COM3 and none beyond it", PortStep::Open, PortTrouble::NoDevice, Windows, "com3", "COM3", false, notFound,
          PortCause::None, {com1}, "", nobody,
          "No serial port is behind com3: this computer has no COM3.\nSerial ports present:\n    COM1: "
          "Communications Port\nTo make an adapter com3, " +
-             windowsWay + "TAVREL_COM3=COM7.\n(System: The system cannot find the file specified, error 2.)"},
+             windowsWay + "COM7.\n(System: The system cannot find the file specified, error 2.)"},
         {"a node with no UART behind it", PortStep::Open, PortTrouble::NoUart, Posix, "com1", "/dev/ttyS0", false,
          {5, "Input/output error"}, PortCause::None, {usb}, "", nobody,
          "/dev/ttyS0 is there, but no serial port hardware answers behind it.\nSerial ports present:\n    "
@@ -165,7 +166,7 @@ TEST(PortFailure, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
          {0, ""}, PortCause::NamedAsAPath, {com9}, "", nobody,
          "C:\\windows is not a serial port: it is a path, and a serial port is named like COM7.\nSerial ports "
          "present:\n    COM9: USB Serial Port\nTo make an adapter com2, " +
-             windowsWay + "TAVREL_COM2=COM9."},
+             windowsWay + "COM9."},
         {"the cable cut", PortStep::Write, PortTrouble::Refused, Posix, "com1", "/dev/ttyUSB0", false,
          {5, "Input/output error"}, PortCause::None, {}, "", nobody,
          "The bytes did not all reach /dev/ttyUSB0: Input/output error. Check that the cable and the adapter are "

@@ -66,14 +66,17 @@ bool NamedDirectly(const PortFacts& facts) { return PortVariableFor(facts.port).
 
 std::string HowToReachAPort(const PortFacts& facts) {
     if (NamedDirectly(facts)) return Translate("Name one of the serial ports present, or plug in the adapter and try again.");
-    const std::string variable = PortVariableFor(facts.port);
-    const std::string setting = variable + "=" + ExampleDevice(facts);
+    // A Windows owner starts Tavrel from the Start menu, where no variable
+    // can be set: what they can do is in Device Manager, the window's port
+    // menu, or a console.
     if (facts.system == PortSystem::Windows) {
         return FillIn(Translate("To make an adapter %1$s, give it a number from 1 to 3: Device Manager > Ports (COM & "
-                                "LPT) > the adapter > Properties > Port Settings > Advanced > COM Port Number. Or start "
-                                "Tavrel with %2$s."),
-                      {facts.port, setting});
+                                "LPT) > the adapter > Properties > Port Settings > Advanced > COM Port Number. Or use "
+                                "the port as it is: in the window, right-click a button and choose it in the menu of "
+                                "the ports present; in a console, run tavrel --erase %2$s."),
+                      {facts.port, ExampleDevice(facts)});
     }
+    const std::string setting = PortVariableFor(facts.port) + "=" + ExampleDevice(facts);
     return FillIn(Translate("com1, com2 and com3 are the serial ports found in turn, on-board ones first, then USB "
                             "adapters. Plug in a USB serial adapter, or start Tavrel with %s to use a device of your "
                             "choice."),
