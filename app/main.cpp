@@ -1,7 +1,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,35 +12,37 @@
 #include "window/main_form.h"
 #include "terminal/port_listing.h"
 #include "terminal/terminal_erase.h"
+#include "language/character_set.h"
 #include "language/translate.h"
 
 namespace {
 
-// Prints the answer to --help, --version or a bad argument. Runs before
-// anything opens a display, so it works with none. An answer that could not
-// be written in full (a full disk, say) is a failure: a script that
-// saves it must not take a cut text for the whole.
-int Answer(const tavrel::CommandLineOutcome& outcome, tavrel::ConsoleStreams& console) {
-    std::ostream& out = console.Out();
-    std::ostream& err = console.Err();
+// Writes an answer whole to the standard output, or says on the standard
+// error why it could not. An answer cut short (a full disk, a closed output)
+// is a failure: a script that saves it must not take a cut text for the whole.
+bool WrittenWhole(const std::string& answer, std::ostream& out, std::ostream& err) {
     errno = 0;
-    out << outcome.standardOutput << std::flush;
-    if (!out) {
-        const int reason = errno;
-        err << "tavrel: "
-            << (reason != 0 ? tavrel::FillIn(tavrel::Translate("cannot write to the standard output: %s"),
-                                             {std::strerror(reason)})
-                            : tavrel::Translate("cannot write to the standard output"))
-            << "\n" << std::flush;
-        return tavrel::ExitFailure;
-    }
-    err << outcome.standardError << std::flush;
-    return !err ? tavrel::ExitFailure : outcome.exitStatus;
+    out << answer << std::flush;
+    if (out) return true;
+    const int reason = errno;
+    err << "tavrel: "
+        << (reason != 0 ? tavrel::FillIn(tavrel::Translate("cannot write to the standard output: %s"),
+                                         {tavrel::SystemWords(reason)})
+                        : tavrel::Translate("cannot write to the standard output"))
+        << "\n" << std::flush;
+    return false;
+}
+
+// Prints the answer to --help, --version or a bad argument. Runs before
+// anything opens a display, so it works with none.
+int Answer(const tavrel::CommandLineOutcome& outcome, tavrel::ConsoleStreams& console) {
+    if (!WrittenWhole(outcome.standardOutput, console.Out(), console.Err())) return tavrel::ExitFailure;
+    console.Err() << outcome.standardError << std::flush;
+    return !console.Err() ? tavrel::ExitFailure : outcome.exitStatus;
 }
 
 int ListPorts(tavrel::ConsoleStreams& console) {
-    console.Out() << tavrel::SerialPortListing() << std::flush;
-    return 0;
+    return WrittenWhole(tavrel::SerialPortListing(), console.Out(), console.Err()) ? 0 : tavrel::ExitFailure;
 }
 
 // A run whose progress and notice could be seen nowhere is not started: the
