@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program in a private X server:
-# the main window, the progress box during a run, and an error box with its
-# cause. com1 is a pseudo-terminal made by socat (which takes and drops the
+# the main window, the progress box during a run, an error box with its
+# cause and the ports it offers, and a button's port menu. com1 is a pseudo-terminal made by socat (which takes and drops the
 # bytes), com2 a path that does not exist, com3 likewise: never a real device.
 #   take.sh PROGRAM [OUTPUT_DIR]
 # PROGRAM is the built Linux program (build/linux/tavrel); the PNGs go to
@@ -84,8 +84,19 @@ finish=$(window_titled Finish)
 press "$finish" Return
 
 click "$main" $button_x "${button_y[2]}"
-# Boxes are titled as the program file is named.
+# Boxes are titled as the program file is named. With serial ports present
+# the box offers them beside OK.
 error=$(window_titled "$(basename "$program")")
 sleep 0.3
 shoot "$error" error-box
-press "$error" Return
+press "$error" Escape
+
+# com1's port menu, opened with a right-click on its button: a popup of its
+# own, taken from the screen with the window under it. Nothing is chosen.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove --window "$main" $button_x "${button_y[1]}" click 3
+sleep 0.5
+xwd -silent -root | xwdtopnm 2>/dev/null | pnmcut "$X" "$Y" $((WIDTH + 320)) $((HEIGHT + 120)) |
+    pnmtopng -compression 9 >"$output/port-menu.png"
+echo "took $output/port-menu.png"
+xdotool key Escape

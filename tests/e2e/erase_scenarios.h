@@ -11,6 +11,7 @@
 //   static constexpr bool kFirstOfferedIsTheOtherPort;   else com1 is
 //   static constexpr bool kClosesOverAnOpenMenu;   whether a close can reach the window while its menu is open
 //   static constexpr bool kACloseOverABoxAnswersIt;   whether the desktop hands a close of the window to its box
+//   static constexpr bool kMenusTakeTheKeyboard;   whether an open popup menu grabs the X keyboard
 //   static constexpr int kClientX, kClientY;   client area within the X window
 //   static constexpr int kWindowWidth, kWindowHeight;   the X window's size
 
@@ -610,7 +611,7 @@ TYPED_TEST_P(EraseEndToEnd, ThePortMenuAndTheErrorBoxReachAPortBeyondTheButtons)
     const auto window = WaitForWindow("Tavrel", 30s);
     ASSERT_TRUE(window) << "the program with another port did not show its window";
     this->window_ = *window;
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitUntilPainted(this->window_, 10s));
 
     const auto geometry = Geometry(this->window_);
     const int x = geometry.at("X") + TypeParam::kClientX + kButtonX;
@@ -624,9 +625,12 @@ TYPED_TEST_P(EraseEndToEnd, ThePortMenuAndTheErrorBoxReachAPortBeyondTheButtons)
     // of its focus frame and of where a tooltip would show.
     std::this_thread::sleep_for(300ms);
     const auto before = ScreenPixels(x + 4, y + 1, 60, 6);
+    // Open once its pixels show and, where menus take the keyboard, once it
+    // holds it: keys sent before then would go to the button under it.
     const auto openMenu = [&] {
         Run("xdotool click 3");
-        return WaitForChangedPixels(x + 4, y + 1, 60, 6, before, true, 5s);
+        return WaitForChangedPixels(x + 4, y + 1, 60, 6, before, true, 5s) &&
+               (!TypeParam::kMenusTakeTheKeyboard || WaitForKeyboardGrab(5s));
     };
 
     ASSERT_TRUE(openMenu()) << "a right-click on com1 opened no menu";
@@ -694,6 +698,7 @@ TYPED_TEST_P(EraseEndToEnd, ClosingTheWindowOverTheOfferBoxOrTheMenuEndsWithNoth
     const auto before = ScreenPixels(x + 4, y + 1, 60, 6);
     Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
     ASSERT_TRUE(WaitForChangedPixels(x + 4, y + 1, 60, 6, before, true, 5s)) << "a right-click opened no menu";
+    ASSERT_TRUE(WaitForKeyboardGrab(5s)) << "the menu never took the keyboard";
     AskToClose(this->window_);
     EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(0)) << "the close over the menu was lost";
     // Whatever a key meant for the menu would now choose, nothing runs.

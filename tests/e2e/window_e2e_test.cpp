@@ -53,6 +53,7 @@ struct LinuxProgram {
     // The window manager's close reaches the window with its menu open.
     static constexpr bool kClosesOverAnOpenMenu = true;
     static constexpr bool kACloseOverABoxAnswersIt = false;
+    static constexpr bool kMenusTakeTheKeyboard = true;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Linux, EraseEndToEnd, LinuxProgram);
@@ -60,6 +61,8 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Linux, EraseEndToEnd, LinuxProgram);
 using LinuxWindows = EraseEndToEnd<LinuxProgram>;
 
 TEST_F(LinuxWindows, ShowEveryLineOfTheInstructionsAndTellTheDesktopWhatTheyAre) {
+    EXPECT_EQ(PaintedMemoLines(window_, 1.0, LinuxProgram::kClientWidth, LinuxProgram::kClientHeight), 7)
+        << "every line of the instructions shows whole";
     EXPECT_EQ(testing::Run("xprop -id " + window_ + " WM_CLASS"), "WM_CLASS(STRING) = \"tavrel\", \"tavrel\"\n");
 
     ClickButton(3);

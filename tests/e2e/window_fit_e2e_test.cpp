@@ -113,7 +113,7 @@ TEST_F(OnASmallScreenAtHighScale, TheBoxThatOffersPortsIsWholeOnTheScreenAndShow
     ClickAt(window_, S(kButtonX), S(kButtonY[2]));
     const auto box = WaitForWindow("tavrel", 10s);
     ASSERT_TRUE(box) << "no error box for com3";
-    std::this_thread::sleep_for(300ms);  // its first paint
+    ASSERT_TRUE(WaitUntilPainted(*box, 10s));
     const auto at = Geometry(*box);
     EXPECT_TRUE(WholeOnTheScreen(at)) << "the offer box";
     TakeAShotWhenAsked("offer-box-de-192dpi-1024x768", at);
@@ -141,7 +141,7 @@ TEST_F(OnASmallScreenAtHighScale, ThePortMenuIsWholeOnTheScreen) {
     }
     ASSERT_FALSE(menu.empty()) << "a right-click on com1 opened no menu";
     ASSERT_TRUE(WindowsTitled("tavrel").empty()) << "the right-click started a run";
-    std::this_thread::sleep_for(300ms);  // its first paint
+    ASSERT_TRUE(WaitUntilPainted(menu.at("X"), menu.at("Y"), menu.at("WIDTH"), menu.at("HEIGHT"), 10s));
     EXPECT_TRUE(WholeOnTheScreen(menu)) << "the port menu";
     // The line too wide for the screen keeps its end: the adapter's serial.
     const auto lines = TextOnScreen({menu.at("X"), menu.at("Y"), menu.at("WIDTH"), menu.at("HEIGHT")}, "eng");

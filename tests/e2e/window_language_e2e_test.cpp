@@ -81,7 +81,7 @@ TEST_P(ReadBackInLanguage, CaptionsAndTheMissingPortErrorSpeakTheLanguage) {
     ClickButton(3);
     const auto box = WaitForWindow("tavrel", 10s);
     ASSERT_TRUE(box) << "no error box for a port with no device";
-    std::this_thread::sleep_for(300ms);  // its first paint
+    ASSERT_TRUE(WaitUntilPainted(*box, 10s));
     const auto at = Geometry(*box);
     // Right of the sign (12 + 32 px and half the gap), above the buttons.
     const int textLeft = Scale() * (12 + 32 + 6), buttonsHeight = Scale() * (23 + 12 + 12);

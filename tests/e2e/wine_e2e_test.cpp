@@ -54,6 +54,7 @@ struct WindowsProgram {
     static constexpr bool kClosesOverAnOpenMenu = false;
     // Wine hands a close of a window a box disables to the box.
     static constexpr bool kACloseOverABoxAnswersIt = true;
+    static constexpr bool kMenusTakeTheKeyboard = false;
 
 private:
     static std::unique_ptr<ChildProcess> Launch(const std::string ports[3],

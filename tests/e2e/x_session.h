@@ -120,6 +120,50 @@ inline std::vector<unsigned long> ScreenPixels(int x, int y, int w, int h) {
     return pixels;
 }
 
+// Waits until a part of the screen shows something painted: dark pixels (a
+// text, a frame), the same in two looks a little apart.
+inline bool WaitUntilPainted(int x, int y, int w, int h, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    std::vector<unsigned long> last;
+    while (std::chrono::steady_clock::now() < end) {
+        const auto now = ScreenPixels(x, y, w, h);
+        bool dark = false;
+        for (const unsigned long pixel : now) {
+            dark = dark || ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) < 3 * 0x60;
+        }
+        if (dark && now == last) return true;
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    return false;
+}
+
+// The same for a window, wherever it stands.
+inline bool WaitUntilPainted(const std::string& window, std::chrono::milliseconds timeout) {
+    const std::map<std::string, int> at = Geometry(window);
+    if (at.count("WIDTH") == 0 || at.count("HEIGHT") == 0) return false;
+    return WaitUntilPainted(at.at("X"), at.at("Y"), at.at("WIDTH"), at.at("HEIGHT"), timeout);
+}
+
+// Waits until some client holds the keyboard, as an open popup menu does:
+// keys sent before then would go to the window under it.
+inline bool WaitForKeyboardGrab(std::chrono::milliseconds timeout) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    bool grabbed = false;
+    while (!grabbed && std::chrono::steady_clock::now() < end) {
+        const int result = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
+                                         CurrentTime);
+        grabbed = result == AlreadyGrabbed || result == GrabFrozen;
+        if (result == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
+        XSync(display, False);
+        if (!grabbed) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XCloseDisplay(display);
+    return grabbed;
+}
+
 // Asks the window to close, as a window manager's close button does.
 inline void AskToClose(const std::string& window) {
     Display* display = XOpenDisplay(nullptr);
