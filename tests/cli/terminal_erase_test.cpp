@@ -5,6 +5,8 @@
 
 #include <locale.h>
 #include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -281,14 +283,28 @@ public:
     std::string Folder() const { return folder_.string(); }
 
     // The system's own words for an errno value in this locale, as strerror
-    // gives them to a program that runs in it.
+    // gives them to a program that runs in it. Looked up in a child process:
+    // the C library keeps what it loads for a locale from LOCPATH for good,
+    // which the leak checker of a sanitized build would take for ours.
     std::string SystemWords(int code) const {
-        setenv("LOCPATH", Folder().c_str(), 1);
-        const locale_t locale = newlocale(LC_ALL_MASK, kName, nullptr);
-        unsetenv("LOCPATH");
-        if (locale == nullptr) return {};
-        const std::string words = strerror_l(code, locale);
-        freelocale(locale);
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return {};
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[0]);
+            setenv("LOCPATH", Folder().c_str(), 1);
+            if (const locale_t locale = newlocale(LC_ALL_MASK, kName, nullptr)) {
+                const std::string words = strerror_l(code, locale);
+                [[maybe_unused]] const ssize_t written = write(pipeEnds[1], words.data(), words.size());
+            }
+            _exit(0);
+        }
+        close(pipeEnds[1]);
+        std::string words;
+        char buffer[256];
+        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) words.append(buffer, got);
+        close(pipeEnds[0]);
+        if (child > 0) waitpid(child, nullptr, 0);
         return words;
     }
 
