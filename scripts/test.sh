@@ -43,7 +43,7 @@ ctest --test-dir build/linux --output-on-failure -j"$e2e_jobs" -L e2e
 echo "== README screenshots: the script still takes them (the pixels are not compared)"
 screenshots=$(mktemp -d)
 docs/screenshots/take.sh build/linux/tavrel "$screenshots"
-for picture in main-window progress-box error-box; do
+for picture in main-window progress-box error-box port-menu; do
   [[ $(file --brief --mime-type "$screenshots/$picture.png") == image/png ]] || { echo "FAIL: no $picture.png"; exit 1; }
 done
 rm -rf "$screenshots"

@@ -96,7 +96,7 @@ press "$error" Escape
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --window "$main" $button_x "${button_y[1]}" click 3
 sleep 0.5
-xwd -silent -root | xwdtopnm 2>/dev/null | pnmcut "$X" "$Y" $((WIDTH + 320)) $((HEIGHT + 120)) |
+xwd -silent -root | xwdtopnm 2>/dev/null | pnmcut "$X" "$Y" $((WIDTH + 60)) "$HEIGHT" |
     pnmtopng -compression 9 >"$output/port-menu.png"
 echo "took $output/port-menu.png"
 xdotool key Escape
