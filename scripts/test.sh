@@ -34,11 +34,43 @@ jobs=$(nproc)
 # End-to-end cases mostly wait on the schedule's pauses: more of them at once.
 e2e_jobs=$((jobs * 3))
 
-echo "== Linux build and tests"
-cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_WERROR=ON >/dev/null
+mkdir -p build
+started=$SECONDS
+elapsed() { echo "   ($(( SECONDS - started )) s so far)"; }
+
+# build_in_background NAME CMAKE_ARGS...: configures and builds build/NAME in
+# the background, its output kept in build/NAME.log; its job id in $!.
+build_in_background() {
+  local name=$1
+  shift
+  (cmake -S . -B "build/$name" "$@" >/dev/null && cmake --build "build/$name" -j"$jobs") >"build/$name.log" 2>&1 &
+}
+
+# wait_for_build NAME JOB: the build's end, its output shown when it failed.
+wait_for_build() {
+  if ! wait "$2"; then
+    cat "build/$1.log"
+    echo "FAIL: the $1 build"
+    exit 1
+  fi
+  grep -E "warning:|error:" "build/$1.log" || true
+}
+
+echo "== Linux build (Release: the Debian package is made from it)"
+cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON >/dev/null
 cmake --build build/linux -j"$jobs"
+elapsed
+
+# The Windows build needs nothing of the Linux tests, which mostly wait on the
+# schedule's pauses: it is made meanwhile.
+build_in_background windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+                            -DTAVREL_WERROR=ON
+windows_build=$!
+
+echo "== Linux tests"
 ctest --test-dir build/linux --output-on-failure -j"$jobs" -LE e2e
 ctest --test-dir build/linux --output-on-failure -j"$e2e_jobs" -L e2e
+elapsed
 
 echo "== README screenshots: the script still takes them (the pixels are not compared)"
 screenshots=$(mktemp -d)
@@ -48,22 +80,22 @@ for picture in main-window progress-box error-box port-menu; do
 done
 rm -rf "$screenshots"
 
-echo "== Debian package, from a Release build"
-cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DTAVREL_BUILD_TESTS=OFF -DTAVREL_BUILD_BENCH=OFF \
-      -DTAVREL_WERROR=ON >/dev/null
-cmake --build build/package -j"$jobs"
-tests/package/check-deb.sh build/package
+echo "== Debian package"
+tests/package/check-deb.sh build/linux
+elapsed
 
-echo "== Windows build, tested under Wine"
-cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-      -DTAVREL_WERROR=ON >/dev/null
-cmake --build build/windows -j"$jobs"
+echo "== Windows build (made meanwhile), tested under Wine"
+wait_for_build windows "$windows_build"
+# The sanitized build is made meanwhile in turn.
+build_in_background sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_WERROR=ON \
+                             -DTAVREL_BUILD_BENCH=OFF
+sanitize_build=$!
 tests/wine/run-tests.sh build/windows build/linux
 tests/package/check-zip.sh build/windows
 tests/package/check-installer.sh build/windows
+elapsed
 
-echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_WERROR=ON \
-      -DTAVREL_BUILD_BENCH=OFF >/dev/null
-cmake --build build/sanitize -j"$jobs"
+echo "== Unit and pseudo-terminal tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+wait_for_build sanitize "$sanitize_build"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -LE e2e
+elapsed
