@@ -67,9 +67,8 @@ build_in_background windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake 
                             -DTAVREL_WERROR=ON
 windows_build=$!
 
-echo "== Linux tests"
-ctest --test-dir build/linux --output-on-failure -j"$jobs" -LE e2e
-ctest --test-dir build/linux --output-on-failure -j"$e2e_jobs" -L e2e
+echo "== Linux tests: unit, on pseudo-terminals and end to end, side by side"
+ctest --test-dir build/linux --output-on-failure -j"$e2e_jobs"
 elapsed
 
 echo "== README screenshots: the script still takes them (the pixels are not compared)"
@@ -86,16 +85,24 @@ elapsed
 
 echo "== Windows build (made meanwhile), tested under Wine"
 wait_for_build windows "$windows_build"
-# The sanitized build is made meanwhile in turn.
-build_in_background sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_WERROR=ON \
-                             -DTAVREL_BUILD_BENCH=OFF
-sanitize_build=$!
+# Meanwhile, each with its own prefix or build: the sanitized build and its
+# tests, and the Windows packages' checks.
+(cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_WERROR=ON \
+       -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF >/dev/null &&
+ cmake --build build/sanitize -j"$jobs" &&
+ ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))") >build/sanitize.log 2>&1 &
+sanitized=$!
+(tests/package/check-zip.sh build/windows && tests/package/check-installer.sh build/windows) \
+  >build/windows-packages.log 2>&1 &
+packages=$!
 tests/wine/run-tests.sh build/windows build/linux
-tests/package/check-zip.sh build/windows
-tests/package/check-installer.sh build/windows
 elapsed
 
-echo "== Unit and pseudo-terminal tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-wait_for_build sanitize "$sanitize_build"
-ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -LE e2e
+echo "== Windows packages (checked meanwhile)"
+if ! wait "$packages"; then cat build/windows-packages.log; echo "FAIL: the Windows packages"; exit 1; fi
+cat build/windows-packages.log
+
+echo "== Unit and pseudo-terminal tests under AddressSanitizer and UndefinedBehaviorSanitizer (run meanwhile)"
+if ! wait "$sanitized"; then cat build/sanitize.log; echo "FAIL: the sanitized build or its tests"; exit 1; fi
+grep -E "warning:|error:|tests passed|tests failed" build/sanitize.log || true
 elapsed

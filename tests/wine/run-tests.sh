@@ -1,26 +1,61 @@
 #!/usr/bin/env bash
-# Runs the Windows build's tests under Wine, in a private prefix and a private
-# X server: the cross-built unit tests, the .exe started from cmd's console,
-# then the .exe end to end.
+# Runs the Windows build's tests under Wine, in private prefixes and private
+# X servers: the cross-built unit tests and the .exe started from cmd's
+# console, then the .exe end to end, its cases split into shards that run
+# side by side, each in an X server and a copy of the prefix of its own.
 #   run-tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
+# TAVREL_WINE_SHARDS: how many shards (2 by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 windows_build=$(realpath "$1")
 linux_build=$(realpath "$2")
-export WINEPREFIX="$windows_build/wineprefix"
-export TAVREL_WINE_PORTS="$windows_build/wine-ports"
+shards=${TAVREL_WINE_SHARDS:-2}
 export TAVREL_WINDOWS_PROGRAM="$windows_build/tavrel.exe"
 export TAVREL_WINDOW_TEXTS="$windows_build/tests/window_texts.exe"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export HERE="$here" WINDOWS_BUILD="$windows_build" LINUX_BUILD="$linux_build"
+own_x_server="$here/../e2e/own-x-server.sh"
 
-# The prefix is prepared inside the X server, so that Wine's desktop takes
-# that screen's size.
-xvfb-run --auto-servernum --server-args="-noreset -screen 0 1280x1024x24" bash -c '
+# The prefix is prepared inside an X server, so that Wine's desktop takes
+# that screen's size (every shard's is the same).
+WINEPREFIX="$windows_build/wineprefix" TAVREL_WINE_PORTS="$windows_build/wine-ports" \
+"$own_x_server" 1280x1024 bash -c '
   set -euo pipefail
   trap "wineserver -k 2>/dev/null || true" EXIT
   "$HERE/prepare-prefix.sh" "$WINEPREFIX" "$TAVREL_WINE_PORTS"
   ctest --test-dir "$WINDOWS_BUILD" --output-on-failure
   "$HERE/console-test.sh" "$TAVREL_WINDOWS_PROGRAM"
-  "$LINUX_BUILD/tests/wine_e2e_tests"
 '
+
+# run_shard INDEX: its share of the end-to-end cases, its output in a log.
+run_shard() {
+  local prefix="$windows_build/wineprefix-shard$1"
+  rm -rf "$prefix"
+  cp -a "$windows_build/wineprefix" "$prefix"
+  WINEPREFIX="$prefix" TAVREL_WINE_PORTS="$windows_build/wine-ports-shard$1" \
+  GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$1" \
+  "$own_x_server" 1280x1024 bash -c '
+    set -euo pipefail
+    trap "wineserver -k 2>/dev/null || true" EXIT
+    # The copy maps its COM ports to a folder of its own.
+    "$HERE/prepare-prefix.sh" "$WINEPREFIX" "$TAVREL_WINE_PORTS"
+    "$LINUX_BUILD/tests/wine_e2e_tests"
+  ' >"$windows_build/wine-e2e-shard$1.log" 2>&1
+}
+
+pids=()
+for ((shard = 0; shard < shards; shard++)); do
+  run_shard "$shard" &
+  pids+=($!)
+done
+failed=0
+for ((shard = 0; shard < shards; shard++)); do
+  if wait "${pids[$shard]}"; then
+    grep -E "^\[  (PASSED|FAILED)|tests? from .* ran" "$windows_build/wine-e2e-shard$shard.log" || true
+  else
+    cat "$windows_build/wine-e2e-shard$shard.log"
+    echo "FAIL: the Wine end-to-end cases of shard $shard"
+    failed=1
+  fi
+done
+exit "$failed"
