@@ -123,9 +123,11 @@ TEST(TerminalErase, OnATerminalTheProgressIsOneLineRedrawnInPlace) {
     PseudoTerminal far, terminal;
     ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, PortsWith(far.Path()), terminal.Path());
     EXPECT_EQ(run.ExitStatus(20s), 0) << run.Errors();
-    EXPECT_EQ(far.WaitForBytes(57, 1s).size(), 57u);
+    // The program has ended: everything it wrote is at the masters, and read
+    // once their readers have caught up, however late.
+    EXPECT_EQ(far.ArrivalsSoFar().size(), 57u);
     std::string shown;
-    for (const auto& a : terminal.WaitForBytes(1, 1s)) shown.push_back(static_cast<char>(a.byte));
+    for (const auto& a : terminal.ArrivalsSoFar()) shown.push_back(static_cast<char>(a.byte));
 
     const std::vector<std::string> lines = Lines(shown);
     ASSERT_EQ(lines.size(), 4u) << shown;
@@ -169,9 +171,9 @@ TEST(TerminalErase, TheProgressFitsTheTerminalsWidthInFrench) {
         environment.insert({{"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"LANGUAGE", "fr"}, {"TAVREL_LOCALEDIR", ""}});
         ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, environment, terminal.Path());
         EXPECT_EQ(run.ExitStatus(20s), 0) << run.Errors();
-        EXPECT_EQ(far.WaitForBytes(57, 1s).size(), 57u);
+        EXPECT_EQ(far.ArrivalsSoFar().size(), 57u);
         std::string shown;
-        for (const auto& a : terminal.WaitForBytes(1, 1s)) shown.push_back(static_cast<char>(a.byte));
+        for (const auto& a : terminal.ArrivalsSoFar()) shown.push_back(static_cast<char>(a.byte));
 
         const std::vector<std::string> lines = Lines(shown);
         ASSERT_GE(lines.size(), 4u) << shown;
