@@ -35,23 +35,59 @@ inline std::string Run(const std::string& command) {
     return out;
 }
 
-// Visible windows whose title is exactly `title`. xdotool matches without
-// regard to case, so "tavrel" would find "Tavrel" too: compare again here.
-// Titles are UTF-8 (translated ones have accented letters), which xdotool's
-// search does not match as written: it searches with any text in place of
-// each accented letter, and the name read back byte for byte decides.
+// A window's title as UTF-8: _NET_WM_NAME where it is set, else WM_NAME.
+inline std::string WindowTitle(Display* display, Window window) {
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long length = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, netName, 0, 4096, False, utf8, &type, &format, &length, &after, &data) ==
+            Success &&
+        data != nullptr) {
+        title.assign(reinterpret_cast<const char*>(data), length);
+        XFree(data);
+    }
+    if (!title.empty()) return title;
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+// A window may go between being listed and being looked at: that is no
+// fault of the test's, which Xlib's default would end.
+inline int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// Visible top-level windows whose title is exactly `title` (byte for byte,
+// in UTF-8), looked up in the X server directly: the tests ask this many
+// times a second, and a program started for each look would load the
+// machine. No window manager runs, so a program's windows stand straight
+// under the root; their own inner windows (Wine's client areas) are no
+// windows to close or to type into.
 inline std::vector<std::string> WindowsTitled(const std::string& title) {
-    std::string pattern;
-    for (const char c : title) {
-        if (static_cast<unsigned char>(c) < 0x80) pattern += c;
-        else if (pattern.size() < 2 || pattern.compare(pattern.size() - 2, 2, ".*") != 0) pattern += ".*";
+    std::vector<std::string> found;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return found;
+    XSetErrorHandler(&IgnoreXErrors);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+                WindowTitle(display, children[i]) == title) {
+                found.push_back(std::to_string(children[i]));
+            }
+        }
+        if (children != nullptr) XFree(children);
     }
-    std::istringstream ids(Run("LC_ALL=C xdotool search --onlyvisible --name '^" + pattern + "$'"));
-    std::vector<std::string> result;
-    for (std::string id; ids >> id;) {
-        if (Run("LC_ALL=C xdotool getwindowname " + id) == title + "\n") result.push_back(id);
-    }
-    return result;
+    XCloseDisplay(display);
+    return found;
 }
 
 inline std::optional<std::string> WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {

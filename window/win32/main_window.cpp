@@ -244,6 +244,15 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case WM_ENABLE:
+            // A box disables its owner as it opens; while the box is up the
+            // window is enabled again at once, so that a close made the moment
+            // the box appears is not dropped (see kKeepEnabledTimer).
+            if (wParam == FALSE && holds_ > 0) {
+                EnableWindow(window_, TRUE);
+                return 0;
+            }
+            break;
         case WM_TIMER:
             if (wParam == kRunTickTimer) {
                 application_.TickActiveRun();
