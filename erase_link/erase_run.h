@@ -51,6 +51,9 @@ struct RunSnapshot {
     bool Stoppable() const { return !stopped && (phase == RunPhase::Opening || phase == RunPhase::Sending); }
     // Whether packet B has gone out whole: the calculator has every byte.
     bool SequenceSent() const { return sendsDone == wipe::kSendCount; }
+    // Whether packet B has begun to go out (or is out): nothing is left to
+    // stop, and in a few milliseconds the calculator has every byte.
+    bool LastPacketBegun() const { return phase == RunPhase::LastPacket || SequenceSent(); }
 };
 
 class EraseRun {

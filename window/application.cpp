@@ -7,6 +7,12 @@
 #include "window/main_form.h"
 
 namespace tavrel {
+namespace {
+
+// Packet B's four bytes take about 4 ms on the line at 9600 baud.
+constexpr std::chrono::milliseconds kLastPacketsTime{5};
+
+}  // namespace
 
 std::string ApplicationTitleFromPath(const std::string& executablePath) {
     const auto slash = executablePath.find_last_of("/\\");
@@ -37,7 +43,7 @@ void TApplication::SetActiveRun(ActiveRun run) {
 WindowState TApplication::State() const {
     if (questionUp_) return WindowState::CloseQuestion;
     if (noticeUp_) return WindowState::Notice;
-    if (RunInProgress()) return SequenceSent() ? WindowState::LastPacketOut : WindowState::Running;
+    if (RunInProgress()) return LastPacketBegun() ? WindowState::LastPacketOut : WindowState::Running;
     if (offerBoxUp_) return WindowState::OfferBox;
     if (boxesOpen_ > 0) return WindowState::ErrorBox;
     if (menuOpen_) return WindowState::PortMenu;
@@ -93,6 +99,9 @@ void TApplication::AskWhetherToStop() {
     questionUp_ = true;
     int answer = kNoAnswer;
     do {
+        // Asked again once the last packet has begun: it is out whole a few
+        // milliseconds later, and only then is it called complete.
+        while (LastPacketBegun() && !SequenceSent() && RunInProgress() && !ending_) ProcessEvents(kLastPacketsTime);
         questionComplete_ = SequenceSent();
         answer = questionComplete_
                      ? MessageBox(Translate("The erase sequence is complete: the calculator has all of it and should "
@@ -110,7 +119,7 @@ void TApplication::AskWhetherToStop() {
 }
 
 bool TApplication::QuestionOutOfDate() const {
-    return questionUp_ && !questionComplete_ && (SequenceSent() || !RunInProgress());
+    return questionUp_ && !questionComplete_ && (LastPacketBegun() || !RunInProgress());
 }
 
 void TApplication::OpenPortMenu(WindowEvent opener, const Control& control,

@@ -99,6 +99,7 @@ public:
     // a window being moved), so the box never stops counting.
     struct ActiveRun {
         std::function<void()> endAndWait;
+        std::function<bool()> lastPacketBegun;
         std::function<bool()> sequenceSent;
         std::function<void()> tick;
     };
@@ -167,6 +168,7 @@ private:
     void EndTheRunThenEnd();
     void AskWhetherToStop();
     bool QuestionOutOfDate() const;
+    bool LastPacketBegun() const { return activeRun_.lastPacketBegun && activeRun_.lastPacketBegun(); }
     bool SequenceSent() const { return activeRun_.sequenceSent && activeRun_.sequenceSent(); }
     bool AnythingUp() const { return boxesOpen_ > 0 || menuOpen_; }
     void AfterABox();

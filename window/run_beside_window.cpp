@@ -21,7 +21,8 @@ public:
     RunBesideWindow(TApplication& application, EraseRun& run, std::unique_ptr<ProgressBox>& box, const std::string& port,
                     const std::string& device)
         : application_(application), run_(run), box_(box), port_(port), device_(device) {
-        application_.SetActiveRun({[this] { run_.EndNow(); }, [this] { return run_.Snapshot().SequenceSent(); },
+        application_.SetActiveRun({[this] { run_.EndNow(); }, [this] { return run_.Snapshot().LastPacketBegun(); },
+                                   [this] { return run_.Snapshot().SequenceSent(); },
                                    [this] { Tick(); }});
     }
     ~RunBesideWindow() { application_.SetActiveRun({}); }

@@ -225,6 +225,9 @@ protected:
         const auto window = WaitForWindow("Tavrel", 30s);
         ASSERT_TRUE(window) << "the main window did not appear";
         window_ = *window;
+        // Mapped is not yet ready: a click or a key before the window has
+        // drawn itself may reach a program not yet listening.
+        ASSERT_TRUE(WaitUntilPainted(window_, 10s)) << "the main window never drew itself";
     }
 
     void ClickButton(int number) {
@@ -680,6 +683,7 @@ TYPED_TEST_P(EraseEndToEnd, ClosingTheWindowOverTheOfferBoxOrTheMenuEndsWithNoth
         const auto window = WaitForWindow("Tavrel", 30s);
         ASSERT_TRUE(window) << "the program with another port did not show its window";
         this->window_ = *window;
+        ASSERT_TRUE(WaitUntilPainted(this->window_, 10s));
     };
     restart();
     if (!this->program_) return;

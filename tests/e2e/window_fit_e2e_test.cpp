@@ -73,6 +73,7 @@ protected:
         const auto window = WaitForWindow("Tavrel", 30s);
         ASSERT_TRUE(window) << "the main window did not appear";
         window_ = *window;
+        ASSERT_TRUE(WaitUntilPainted(window_, 10s)) << "the main window never drew itself";
         scale_ = static_cast<double>(Geometry(window_).at("WIDTH")) / kClientWidth;
     }
     void TearDown() override { testing::Run("xprop -root -remove RESOURCE_MANAGER"); }

@@ -28,6 +28,7 @@ protected:
         const auto window = WaitForWindow("Tavrel", 30s);
         ASSERT_TRUE(window) << "the main window did not appear";
         window_ = *window;
+        ASSERT_TRUE(WaitUntilPainted(window_, 10s)) << "the main window never drew itself";
     }
     void TearDown() override {
         if (Scale() != 1) testing::Run("xprop -root -remove RESOURCE_MANAGER");
