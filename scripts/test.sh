@@ -35,6 +35,8 @@ jobs=$(nproc)
 e2e_jobs=$((jobs * 3))
 
 mkdir -p build
+# A failure ends the run: the builds and checks still going on beside it end too.
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 started=$SECONDS
 elapsed() { echo "   ($(( SECONDS - started )) s so far)"; }
 
