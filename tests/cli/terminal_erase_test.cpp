@@ -117,6 +117,13 @@ TEST(TerminalErase, AWholeRunPutsTheSequenceOnTheLineWithNoShortPauseAndPlainLin
     EXPECT_EQ(run->Errors(), "");
 }
 
+// What a terminal was sent, as text.
+std::string TextOf(const std::vector<Arrival>& arrivals) {
+    std::string text;
+    for (const auto& a : arrivals) text.push_back(static_cast<char>(a.byte));
+    return text;
+}
+
 // On a terminal the progress is one line, redrawn in place, that ends with
 // the notice on a line of its own.
 TEST(TerminalErase, OnATerminalTheProgressIsOneLineRedrawnInPlace) {
@@ -126,8 +133,7 @@ TEST(TerminalErase, OnATerminalTheProgressIsOneLineRedrawnInPlace) {
     // The program has ended: everything it wrote is at the masters, and read
     // once their readers have caught up, however late.
     EXPECT_EQ(far.ArrivalsSoFar().size(), 57u);
-    std::string shown;
-    for (const auto& a : terminal.ArrivalsSoFar()) shown.push_back(static_cast<char>(a.byte));
+    const std::string shown = TextOf(terminal.ArrivalsSoFar());
 
     const std::vector<std::string> lines = Lines(shown);
     ASSERT_EQ(lines.size(), 4u) << shown;
@@ -172,8 +178,7 @@ TEST(TerminalErase, TheProgressFitsTheTerminalsWidthInFrench) {
         ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, environment, terminal.Path());
         EXPECT_EQ(run.ExitStatus(20s), 0) << run.Errors();
         EXPECT_EQ(far.ArrivalsSoFar().size(), 57u);
-        std::string shown;
-        for (const auto& a : terminal.ArrivalsSoFar()) shown.push_back(static_cast<char>(a.byte));
+        const std::string shown = TextOf(terminal.ArrivalsSoFar());
 
         const std::vector<std::string> lines = Lines(shown);
         ASSERT_GE(lines.size(), 4u) << shown;

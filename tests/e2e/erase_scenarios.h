@@ -224,6 +224,10 @@ protected:
         ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X server (the test command runs one)";
         const std::string ports[3] = {com1_.Path(), com2_.Path(), kMissingDevice};
         program_ = Program::Start(ports);
+        WaitForTheMainWindow();
+    }
+
+    void WaitForTheMainWindow() {
         const auto window = WaitForWindow("Tavrel", 30s);
         ASSERT_TRUE(window) << "the main window did not appear";
         window_ = *window;
@@ -231,6 +235,20 @@ protected:
         // drawn itself may reach a program not yet listening.
         ASSERT_TRUE(WaitUntilPainted(window_, 10s)) << "the main window never drew itself";
     }
+
+    // The program started again with one more serial port present, wired to
+    // `other`; skips the test where this machine cannot give it one.
+    void RestartWithAnotherPort(const std::string& other) {
+        const std::string ports[3] = {com1_.Path(), com2_.Path(), kMissingDevice};
+        program_.reset();  // the X server may give the next window the same id
+        ASSERT_TRUE(WaitForNoWindow("Tavrel", 10s));
+        program_ = Program::StartWithAnotherPort(ports, other);
+        if (!program_) GTEST_SKIP() << "this machine cannot give the program a port of the test's own";
+        WaitForTheMainWindow();
+    }
+
+    // Whether the test is to stop here: skipped, or a fatal failure in a helper.
+    bool Stopped() const { return ::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure(); }
 
     void ClickButton(int number) {
         ClickAt(window_, Program::kClientX + kButtonX, Program::kClientY + kButtonY[number - 1]);
@@ -608,15 +626,8 @@ TYPED_TEST_P(EraseEndToEnd, AQuestionLeftOpenAcrossTheLastPacketFollowsTheRunAnd
 // button).
 TYPED_TEST_P(EraseEndToEnd, ThePortMenuAndTheErrorBoxReachAPortBeyondTheButtons) {
     PseudoTerminal other;
-    const std::string ports[3] = {this->com1_.Path(), this->com2_.Path(), kMissingDevice};
-    this->program_.reset();  // the X server may give the next window the same id
-    ASSERT_TRUE(WaitForNoWindow("Tavrel", 10s));
-    this->program_ = TypeParam::StartWithAnotherPort(ports, other.Path());
-    if (!this->program_) GTEST_SKIP() << "this machine cannot give the program a port of the test's own";
-    const auto window = WaitForWindow("Tavrel", 30s);
-    ASSERT_TRUE(window) << "the program with another port did not show its window";
-    this->window_ = *window;
-    ASSERT_TRUE(WaitUntilPainted(this->window_, 10s));
+    this->RestartWithAnotherPort(other.Path());
+    if (this->Stopped()) return;
 
     const auto geometry = Geometry(this->window_);
     const int x = geometry.at("X") + TypeParam::kClientX + kButtonX;
@@ -676,19 +687,8 @@ TYPED_TEST_P(EraseEndToEnd, ThePortMenuAndTheErrorBoxReachAPortBeyondTheButtons)
 // build can close its window over an open menu.
 TYPED_TEST_P(EraseEndToEnd, ClosingTheWindowOverTheOfferBoxOrTheMenuEndsWithNothingStarted) {
     PseudoTerminal other;
-    const std::string ports[3] = {this->com1_.Path(), this->com2_.Path(), kMissingDevice};
-    const auto restart = [&] {
-        this->program_.reset();
-        ASSERT_TRUE(WaitForNoWindow("Tavrel", 10s));
-        this->program_ = TypeParam::StartWithAnotherPort(ports, other.Path());
-        if (!this->program_) GTEST_SKIP() << "this machine cannot give the program a port of the test's own";
-        const auto window = WaitForWindow("Tavrel", 30s);
-        ASSERT_TRUE(window) << "the program with another port did not show its window";
-        this->window_ = *window;
-        ASSERT_TRUE(WaitUntilPainted(this->window_, 10s));
-    };
-    restart();
-    if (!this->program_) return;
+    this->RestartWithAnotherPort(other.Path());
+    if (this->Stopped()) return;
     this->ClickButton(3);
     const auto offer = WaitForWindow("tavrel", 10s);
     ASSERT_TRUE(offer) << "no error box for com3";
@@ -697,7 +697,8 @@ TYPED_TEST_P(EraseEndToEnd, ClosingTheWindowOverTheOfferBoxOrTheMenuEndsWithNoth
     EXPECT_TRUE(WindowsTitled("tavrel").empty());
 
     if (!TypeParam::kClosesOverAnOpenMenu) return;
-    restart();
+    this->RestartWithAnotherPort(other.Path());
+    if (this->Stopped()) return;
     const auto geometry = Geometry(this->window_);
     const int x = geometry.at("X") + TypeParam::kClientX + kButtonX;
     const int y = geometry.at("Y") + TypeParam::kClientY + kButtonY[0];

@@ -27,26 +27,15 @@ void TakeAShotWhenAsked(const std::string& name, const std::map<std::string, int
         " | pnmtopng > " + folder + "/" + name + ".png");
 }
 
-// The windows straight under the root that are on screen now, with their
-// places: a menu is one of these, with no title to find it by.
+// The windows on screen now, with their places: a menu is one of these,
+// with no title to find it by.
 std::map<unsigned long, std::map<std::string, int>> WindowsOnScreen() {
     std::map<unsigned long, std::map<std::string, int>> shown;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return shown;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable) {
-                continue;
-            }
-            shown[children[i]] = {{"X", attributes.x},
-                                  {"Y", attributes.y},
-                                  {"WIDTH", attributes.width},
-                                  {"HEIGHT", attributes.height}};
-        }
-        XFree(children);
+    for (const auto& [window, attributes] : VisibleTopLevelWindows(display)) {
+        shown[window] = {{"X", attributes.x}, {"Y", attributes.y}, {"WIDTH", attributes.width},
+                         {"HEIGHT", attributes.height}};
     }
     XCloseDisplay(display);
     return shown;

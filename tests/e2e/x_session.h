@@ -63,28 +63,36 @@ inline std::string WindowTitle(Display* display, Window window) {
 // fault of the test's, which Xlib's default would end.
 inline int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
+// The windows straight under the root that are on screen now, with their
+// places. No window manager runs, so a program's windows stand there; their
+// own inner windows (Wine's client areas) are no windows to close or to type
+// into.
+inline std::vector<std::pair<Window, XWindowAttributes>> VisibleTopLevelWindows(Display* display) {
+    std::vector<std::pair<Window, XWindowAttributes>> shown;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return shown;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable) {
+            shown.emplace_back(children[i], attributes);
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return shown;
+}
+
 // Visible top-level windows whose title is exactly `title` (byte for byte,
 // in UTF-8), looked up in the X server directly: the tests ask this many
 // times a second, and a program started for each look would load the
-// machine. No window manager runs, so a program's windows stand straight
-// under the root; their own inner windows (Wine's client areas) are no
-// windows to close or to type into.
+// machine.
 inline std::vector<std::string> WindowsTitled(const std::string& title) {
     std::vector<std::string> found;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return found;
     XSetErrorHandler(&IgnoreXErrors);
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
-                WindowTitle(display, children[i]) == title) {
-                found.push_back(std::to_string(children[i]));
-            }
-        }
-        if (children != nullptr) XFree(children);
+    for (const auto& [window, attributes] : VisibleTopLevelWindows(display)) {
+        if (WindowTitle(display, window) == title) found.push_back(std::to_string(window));
     }
     XCloseDisplay(display);
     return found;
