@@ -63,34 +63,37 @@ cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON >/dev/nu
 cmake --build build/linux -j"$jobs"
 elapsed
 
-# The Windows build needs nothing of the Linux tests, which mostly wait on the
-# schedule's pauses: it is made meanwhile.
+# The Linux tests mostly wait on the schedule's pauses: the Windows build,
+# which needs nothing of them, is made meanwhile, and the README's screenshots
+# and the Debian package are checked meanwhile.
 build_in_background windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
                             -DTAVREL_WERROR=ON
 windows_build=$!
+(screenshots=$(mktemp -d)
+ docs/screenshots/take.sh build/linux/tavrel "$screenshots"
+ for picture in main-window progress-box error-box port-menu; do
+   [[ $(file --brief --mime-type "$screenshots/$picture.png") == image/png ]] || { echo "FAIL: no $picture.png"; exit 1; }
+ done
+ rm -rf "$screenshots"
+ tests/package/check-deb.sh build/linux) >build/linux-packages.log 2>&1 &
+linux_packages=$!
 
 echo "== Linux tests: unit, on pseudo-terminals and end to end, side by side"
 ctest --test-dir build/linux --output-on-failure -j"$e2e_jobs"
 elapsed
 
-echo "== README screenshots: the script still takes them (the pixels are not compared)"
-screenshots=$(mktemp -d)
-docs/screenshots/take.sh build/linux/tavrel "$screenshots"
-for picture in main-window progress-box error-box port-menu; do
-  [[ $(file --brief --mime-type "$screenshots/$picture.png") == image/png ]] || { echo "FAIL: no $picture.png"; exit 1; }
-done
-rm -rf "$screenshots"
-
-echo "== Debian package"
-tests/package/check-deb.sh build/linux
-elapsed
+echo "== README screenshots (still taken; the pixels are not compared) and the Debian package (checked meanwhile)"
+if ! wait "$linux_packages"; then cat build/linux-packages.log; echo "FAIL: the screenshots or the Debian package"; exit 1; fi
+cat build/linux-packages.log
 
 echo "== Windows build (made meanwhile), tested under Wine"
 wait_for_build windows "$windows_build"
+elapsed
 # Meanwhile, each with its own prefix or build: the sanitized build and its
-# tests, and the Windows packages' checks.
-(cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_WERROR=ON \
-       -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF >/dev/null &&
+# tests (line tables are enough for the sanitizers' reports), and the Windows
+# packages' checks.
+(cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
+       -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF >/dev/null &&
  cmake --build build/sanitize -j"$jobs" &&
  ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))") >build/sanitize.log 2>&1 &
 sanitized=$!

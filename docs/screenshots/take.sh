@@ -9,8 +9,7 @@
 # (x11-apps) and netpbm.
 set -euo pipefail
 if [[ -z ${TAVREL_SCREENSHOTS_IN_X:-} ]]; then
-    exec env TAVREL_SCREENSHOTS_IN_X=1 \
-        xvfb-run --auto-servernum --server-args="-noreset -screen 0 1024x768x24 -dpi 96" "$0" "$@"
+    exec env TAVREL_SCREENSHOTS_IN_X=1 "$(dirname "$0")/../../tests/e2e/own-x-server.sh" -dpi 96 1024x768 "$0" "$@"
 fi
 program=$(realpath "$1")
 output=$(realpath -m "${2:-$(dirname "$0")}")

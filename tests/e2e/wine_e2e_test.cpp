@@ -9,15 +9,10 @@
 
 #include "e2e/erase_scenarios.h"
 #include "e2e/language_cases.h"
+#include "e2e/wine_settings.h"
 
 namespace tavrel::testing {
 namespace {
-
-std::string FromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') throw std::runtime_error(std::string(name) + " is not set");
-    return value;
-}
 
 struct WindowsProgram {
     // With unmanaged windows the X window is the whole 250 x 236 frame.
@@ -40,7 +35,7 @@ struct WindowsProgram {
     // mapped to a missing path opens and then fails to configure, while a
     // port that is not there at all is the "no device" case.
     static std::unique_ptr<ChildProcess> StartWithAnotherPort(const std::string ports[3], const std::string& other) {
-        const std::string link = FromEnvironment("TAVREL_WINE_PORTS") + "/com5";
+        const std::string link = WineSetting("TAVREL_WINE_PORTS") + "/com5";
         unlink(link.c_str());
         if (symlink(other.c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
         return Launch(ports, {{"TAVREL_COM3", "COM8"}});
@@ -59,7 +54,7 @@ struct WindowsProgram {
 private:
     static std::unique_ptr<ChildProcess> Launch(const std::string ports[3],
                                                 std::map<std::string, std::string> environment) {
-        const std::string portDir = FromEnvironment("TAVREL_WINE_PORTS");
+        const std::string portDir = WineSetting("TAVREL_WINE_PORTS");
         for (int n = 0; n < 3; ++n) {
             const std::string link = portDir + "/com" + std::to_string(n + 1);
             unlink(link.c_str());
@@ -67,7 +62,7 @@ private:
         }
         environment["WINEDEBUG"] = "-all";
         return std::make_unique<ChildProcess>(
-            std::vector<std::string>{"wine", FromEnvironment("TAVREL_WINDOWS_PROGRAM")}, environment);
+            std::vector<std::string>{"wine", WineSetting("TAVREL_WINDOWS_PROGRAM")}, environment);
     }
 };
 
@@ -150,7 +145,7 @@ TEST_P(WineInLanguage, ShowsEveryLineOfTheInstructionsAndNamesItsBoxesInTheLangu
 // The texts of a window's controls (class and text), asked of the windows
 // themselves by a program in the same prefix; line breaks come as "\n".
 std::vector<std::pair<std::string, std::string>> ControlTexts(const std::string& windowTitle) {
-    std::istringstream listing(Run("wine " + FromEnvironment("TAVREL_WINDOW_TEXTS") + " '" + windowTitle + "'"));
+    std::istringstream listing(Run("wine " + WineSetting("TAVREL_WINDOW_TEXTS") + " '" + windowTitle + "'"));
     std::vector<std::pair<std::string, std::string>> controls;
     for (std::string line; std::getline(listing, line);) {
         const auto tab = line.find('\t');

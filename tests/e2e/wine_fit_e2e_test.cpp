@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "e2e/wine_settings.h"
 #include "e2e/x_session.h"
 #include "support/test_ports.h"
 
@@ -14,12 +15,6 @@ namespace tavrel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') throw std::runtime_error(std::string(name) + " is not set");
-    return value;
-}
 
 // LogPixels for the programs started while it lives.
 class DotsPerInch {
@@ -35,12 +30,12 @@ public:
 TEST(WineAtAHugeDotsPerInchSetting, TheMainWindowStandsWholeOnTheScreen) {
     // No port of the machine: all three lead nowhere.
     for (int n = 1; n <= 3; ++n) {
-        const std::string link = Environment("TAVREL_WINE_PORTS") + "/com" + std::to_string(n);
+        const std::string link = WineSetting("TAVREL_WINE_PORTS") + "/com" + std::to_string(n);
         unlink(link.c_str());
         ASSERT_EQ(symlink(kMissingDevice, link.c_str()), 0) << "cannot link " << link;
     }
     const DotsPerInch huge(100000);
-    ChildProcess program({"wine", Environment("TAVREL_WINDOWS_PROGRAM")}, {{"WINEDEBUG", "-all"}});
+    ChildProcess program({"wine", WineSetting("TAVREL_WINDOWS_PROGRAM")}, {{"WINEDEBUG", "-all"}});
     const auto window = WaitForWindow("Tavrel", 60s);
     ASSERT_TRUE(window) << "the main window did not appear";
     const auto at = Geometry(*window);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "e2e/wine_settings.h"
 #include "support/expected_wire.h"
 #include "support/program_run.h"
 #include "support/pseudo_terminal.h"
@@ -18,15 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string FromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') throw std::runtime_error(std::string(name) + " is not set");
-    return value;
-}
-
 // COMn of the prefix leads to `path` from now on.
 void WireComPort(int number, const std::string& path) {
-    const std::string link = FromEnvironment("TAVREL_WINE_PORTS") + "/com" + std::to_string(number);
+    const std::string link = WineSetting("TAVREL_WINE_PORTS") + "/com" + std::to_string(number);
     unlink(link.c_str());
     if (symlink(path.c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
 }
@@ -34,7 +29,7 @@ void WireComPort(int number, const std::string& path) {
 // com3 through TAVREL_COM3, which names a device that is not there.
 std::unique_ptr<ProgramRun> StartErase(const std::string& port) {
     return std::make_unique<ProgramRun>(
-        std::vector<std::string>{"wine", FromEnvironment("TAVREL_WINDOWS_PROGRAM"), "--erase", port},
+        std::vector<std::string>{"wine", WineSetting("TAVREL_WINDOWS_PROGRAM"), "--erase", port},
         std::map<std::string, std::string>{{"WINEDEBUG", "-all"}, {"TAVREL_COM3", kMissingDevice}});
 }
 

@@ -26,8 +26,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ -z ${TAVREL_INSTALLER_CHECK_IN_X:-} ]]; then
-    exec env TAVREL_INSTALLER_CHECK_IN_X=1 \
-        xvfb-run --auto-servernum --server-args="-noreset -screen 0 1024x768x24" "$0" "$@"
+    exec env TAVREL_INSTALLER_CHECK_IN_X=1 "$here/../e2e/own-x-server.sh" 1024x768 "$0" "$@"
 fi
 build=$(realpath "$1")
 scratch=$(mktemp -d)
