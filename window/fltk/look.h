@@ -17,6 +17,9 @@ inline const Fl_Fontsize kFontSize = 11;
 // At 11 px the longest instruction line is wider than the memo, and a wrapped
 // line pushes the last one out of sight; at 10 px all seven lines show whole.
 inline const Fl_Fontsize kMemoFontSize = 10;
+// What FLTK keeps clear on either side of a label aligned inside its box;
+// not scaled.
+inline const int kLabelInset = 3;
 
 // Every length and font size laid out at 96 dots per inch goes through S, at
 // the desktop's scale, read once at start-up.

@@ -16,10 +16,6 @@
 namespace tavrel {
 namespace {
 
-// What FLTK keeps clear on either side of a label aligned inside its box;
-// not scaled.
-constexpr int kLabelInset = 3;
-
 // The answer is the button pressed; Escape or the close button give the last
 // one (OK, or No).
 struct Choice {

@@ -14,10 +14,6 @@
 namespace tavrel {
 namespace {
 
-// What FLTK keeps clear on either side of a label aligned inside its box;
-// not scaled.
-constexpr int kLabelInset = 3;
-
 class FltkProgressBox final : public ProgressBox {
 public:
     FltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner, Fl_Window*& openBox)
