@@ -151,7 +151,7 @@ TEST_F(WipeOnPtyTest, StopFromAnotherThreadEndsTheRunWithNothingMoreSentAndThePo
     EXPECT_GE(sent, 3u);
     EXPECT_LT(sent, 26u);
     std::this_thread::sleep_for(300ms);  // three status pauses: long enough for any stray send to arrive
-    EXPECT_EQ(far.Arrivals().size(), sent) << "a byte left after the stop";
+    EXPECT_EQ(far.ArrivalsSoFar().size(), sent) << "a byte left after the stop";
     EXPECT_TRUE(notices_.empty());
     EXPECT_FALSE(far.IsExclusive());
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);

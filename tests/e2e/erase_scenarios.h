@@ -356,7 +356,7 @@ TYPED_TEST_P(EraseEndToEnd, DuringARunTheProgressBoxIsUpTheWindowRepaintsAndOthe
     EXPECT_TRUE(WindowsTitled(kProgressTitle).empty()) << "the progress box must be gone with the notice";
     PressKey(*finish, "Return");
     EXPECT_TRUE(WaitUntilReleased(this->com2_.Path()));
-    EXPECT_EQ(this->com2_.Arrivals().size(), 57u);
+    EXPECT_EQ(this->com2_.ArrivalsSoFar().size(), 57u);
     EXPECT_TRUE(this->com1_.Arrivals().empty());
 }
 
@@ -371,10 +371,10 @@ TYPED_TEST_P(EraseEndToEnd, CancelStopsTheBytesFreesThePortAndSaysSo) {
     ASSERT_TRUE(cancelled) << "the owner was not told of the cancel";
     EXPECT_TRUE(WaitForNoWindow(kProgressTitle, 1s));
     EXPECT_TRUE(WaitUntilReleased(this->com1_.Path())) << "the port must be free once the run is cancelled";
-    const std::size_t sent = this->com1_.Arrivals().size();
+    const std::size_t sent = this->com1_.ArrivalsSoFar().size();
     EXPECT_LT(sent, 26u);
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(this->com1_.Arrivals().size(), sent) << "bytes left after the cancel";
+    EXPECT_EQ(this->com1_.ArrivalsSoFar().size(), sent) << "bytes left after the cancel";
 
     PressKey(*cancelled, "Return");
     EXPECT_TRUE(WaitForNoWindow("tavrel", 5s));
@@ -414,7 +414,7 @@ TYPED_TEST_P(EraseEndToEnd, KeysThatDismissABoxStartNoFurtherRun) {
     Run("xdotool windowfocus --sync " + *finish + " keydown Return sleep 1 keyup Return");
     EXPECT_TRUE(WaitForNoWindow("Finish", 2s));
     EXPECT_FALSE(WaitForWindow(kProgressTitle, 1s)) << "a held Return started another run";
-    EXPECT_EQ(this->com2_.Arrivals().size(), 57u);
+    EXPECT_EQ(this->com2_.ArrivalsSoFar().size(), 57u);
 
     // Space pressed twice 150 ms apart on an error box: the first dismisses
     // it, the second must not press a button.
@@ -426,7 +426,7 @@ TYPED_TEST_P(EraseEndToEnd, KeysThatDismissABoxStartNoFurtherRun) {
     EXPECT_FALSE(WaitForWindow("tavrel", 1s)) << "the second Space started another run";
     EXPECT_FALSE(WaitForWindow(kProgressTitle, 500ms));
     EXPECT_TRUE(this->com1_.Arrivals().empty());
-    EXPECT_EQ(this->com2_.Arrivals().size(), 57u);
+    EXPECT_EQ(this->com2_.ArrivalsSoFar().size(), 57u);
 }
 
 TYPED_TEST_P(EraseEndToEnd, UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGoesOn) {
@@ -483,7 +483,7 @@ TYPED_TEST_P(EraseEndToEnd, AMouseStartedRunEndedInAnyBoxLeavesASecondSpaceNothi
         EXPECT_EQ(this->com1_.ArrivalsSoFar().size(), sent1) << e.end;
         EXPECT_EQ(this->com2_.ArrivalsSoFar().size(), sent2) << e.end;
     }
-    EXPECT_EQ(this->com2_.Arrivals().size(), 57u);
+    EXPECT_EQ(this->com2_.ArrivalsSoFar().size(), 57u);
 }
 
 TYPED_TEST_P(EraseEndToEnd, AKeyboardOnlyOwnerCanAlwaysTabBackToTheButtons) {

@@ -124,9 +124,9 @@ protected:
     void ExpectThePortFreeAndNothingMoreSent() {
         EXPECT_TRUE(WaitUntilReleased(this->com2_.Path()));
         EXPECT_FALSE(this->com2_.IsExclusive()) << "the next open by another user would be refused";
-        const std::size_t sent = this->com2_.Arrivals().size();
+        const std::size_t sent = this->com2_.ArrivalsSoFar().size();
         std::this_thread::sleep_for(300ms);
-        EXPECT_EQ(this->com2_.Arrivals().size(), sent);
+        EXPECT_EQ(this->com2_.ArrivalsSoFar().size(), sent);
         EXPECT_LT(sent, 26u);
     }
 };
