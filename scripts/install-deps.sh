@@ -6,7 +6,7 @@ set -euo pipefail
 common=(build-essential cmake gettext libfltk1.3-dev fonts-liberation)
 case "${1:-}" in
   run)  wanted=("${common[@]}") ;;
-  test) wanted=("${common[@]}" libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils
+  test) wanted=("${common[@]}" ninja-build libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils
                 g++-mingw-w64-x86-64 wine wine64
                 lintian desktop-file-utils appstream unzip nsis socat x11-apps netpbm file
                 tesseract-ocr tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-spa locales) ;;

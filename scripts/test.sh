@@ -40,74 +40,79 @@ trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 started=$SECONDS
 elapsed() { echo "   ($(( SECONDS - started )) s so far)"; }
 
-# build_in_background NAME CMAKE_ARGS...: configures and builds build/NAME in
-# the background, its output kept in build/NAME.log; its job id in $!.
-build_in_background() {
-  local name=$1
+# configure NAME CMAKE_ARGS...: build/NAME configured, with Ninja (which
+# schedules the whole tree at once and starts no make or cmake for every
+# file) unless the tree was first made with another generator.
+configure() {
+  local name=$1 generator=(-G Ninja)
   shift
-  (cmake -S . -B "build/$name" "$@" >/dev/null && cmake --build "build/$name" -j"$jobs") >"build/$name.log" 2>&1 &
+  [[ -f build/$name/CMakeCache.txt ]] && generator=()
+  cmake -S . -B "build/$name" "${generator[@]}" "$@" >/dev/null
 }
 
-# wait_for_build NAME JOB: the build's end, its output shown when it failed.
-wait_for_build() {
-  if ! wait "$2"; then
-    cat "build/$1.log"
-    echo "FAIL: the $1 build"
+# finished JOB LOG WHAT: the background job's end; its log shown and the run
+# failed when it failed.
+finished() {
+  if ! wait "$1"; then
+    cat "$2"
+    echo "FAIL: $3"
     exit 1
   fi
-  grep -E "warning:|error:" "build/$1.log" || true
 }
 
-echo "== Linux build (Release: the Debian package is made from it)"
-cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON >/dev/null
+# The Windows side, from the start beside the Linux side: its build, with a
+# Wine prefix made meanwhile; then its own tests and the end-to-end cases
+# under Wine, beside the zip's and the installer's checks. The end-to-end
+# cases are driven from the Linux tree: they wait for its build.
+windows_side() {
+  configure windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON
+  tests/e2e/own-x-server.sh 1280x1024 bash -c '
+    tests/wine/prepare-prefix.sh build/windows/wineprefix build/windows/wine-ports &&
+      WINEPREFIX=$PWD/build/windows/wineprefix wineserver -k' &
+  local prefix=$!
+  cmake --build build/windows -j"$jobs"
+  wait "$prefix"
+  until [[ -e build/linux.built ]]; do sleep 1; done
+  ctest --test-dir build/windows -L package --output-on-failure -j"$jobs" >build/windows-packages.log 2>&1 &
+  local packages=$!
+  tests/wine/run-tests.sh build/windows build/linux
+  if ! wait "$packages"; then
+    cat build/windows-packages.log
+    echo "FAIL: the Windows packages"
+    return 1
+  fi
+  cat build/windows-packages.log
+}
+rm -f build/linux.built
+windows_side >build/windows.log 2>&1 &
+windows=$!
+
+echo "== Linux build (Release: the Debian package is made from it), the Windows build beside it"
+configure linux -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON
 cmake --build build/linux -j"$jobs"
+touch build/linux.built
 elapsed
 
-# The Linux tests mostly wait on the schedule's pauses: the Windows build,
-# which needs nothing of them, is made meanwhile, and the README's screenshots
-# and the Debian package are checked meanwhile.
-build_in_background windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-                            -DTAVREL_WERROR=ON
-windows_build=$!
-(screenshots=$(mktemp -d)
- docs/screenshots/take.sh build/linux/tavrel "$screenshots"
- for picture in main-window progress-box error-box port-menu; do
-   [[ $(file --brief --mime-type "$screenshots/$picture.png") == image/png ]] || { echo "FAIL: no $picture.png"; exit 1; }
- done
- rm -rf "$screenshots"
- tests/package/check-deb.sh build/linux) >build/linux-packages.log 2>&1 &
-linux_packages=$!
+# Beside the Linux tests, which mostly wait on the schedule's pauses: the
+# unit and pseudo-terminal tests under the sanitizers (line tables are enough
+# for their reports), from a build of their own made at a lower priority, so
+# that no waiting test is kept from its turn.
+(configure sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
+           -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
+ nice -n 10 cmake --build build/sanitize -j"$jobs" &&
+ ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))") >build/sanitize.log 2>&1 &
+sanitized=$!
 
-echo "== Linux tests: unit, on pseudo-terminals and end to end, side by side"
+echo "== Linux tests: unit, on pseudo-terminals, end to end and the Debian package, side by side"
 ctest --test-dir build/linux --output-on-failure -j"$e2e_jobs"
 elapsed
 
-echo "== README screenshots (still taken; the pixels are not compared) and the Debian package (checked meanwhile)"
-if ! wait "$linux_packages"; then cat build/linux-packages.log; echo "FAIL: the screenshots or the Debian package"; exit 1; fi
-cat build/linux-packages.log
-
-echo "== Windows build (made meanwhile), tested under Wine"
-wait_for_build windows "$windows_build"
-elapsed
-# Meanwhile, each with its own prefix or build: the sanitized build and its
-# tests (line tables are enough for the sanitizers' reports), and the Windows
-# packages' checks.
-(cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
-       -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF >/dev/null &&
- cmake --build build/sanitize -j"$jobs" &&
- ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))") >build/sanitize.log 2>&1 &
-sanitized=$!
-(tests/package/check-zip.sh build/windows && tests/package/check-installer.sh build/windows) \
-  >build/windows-packages.log 2>&1 &
-packages=$!
-tests/wine/run-tests.sh build/windows build/linux
+echo "== Windows build, its tests under Wine and its packages (beside the Linux side)"
+finished "$windows" build/windows.log "the Windows side"
+grep -E "warning:|error:|tests passed|tests failed|^\[  (PASSED|FAILED)|tests? from .* ran|checks passed" build/windows.log || true
 elapsed
 
-echo "== Windows packages (checked meanwhile)"
-if ! wait "$packages"; then cat build/windows-packages.log; echo "FAIL: the Windows packages"; exit 1; fi
-cat build/windows-packages.log
-
-echo "== Unit and pseudo-terminal tests under AddressSanitizer and UndefinedBehaviorSanitizer (run meanwhile)"
-if ! wait "$sanitized"; then cat build/sanitize.log; echo "FAIL: the sanitized build or its tests"; exit 1; fi
+echo "== Unit and pseudo-terminal tests under AddressSanitizer and UndefinedBehaviorSanitizer (beside the rest)"
+finished "$sanitized" build/sanitize.log "the sanitized build or its tests"
 grep -E "warning:|error:|tests passed|tests failed" build/sanitize.log || true
 elapsed

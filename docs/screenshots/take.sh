@@ -6,7 +6,7 @@
 #   take.sh PROGRAM [OUTPUT_DIR]
 # PROGRAM is the built Linux program (build/linux/tavrel); the PNGs go to
 # OUTPUT_DIR, docs/screenshots by default. Needs xvfb, xdotool, socat, xwd
-# (x11-apps) and netpbm.
+# (x11-apps), netpbm and file.
 set -euo pipefail
 if [[ -z ${TAVREL_SCREENSHOTS_IN_X:-} ]]; then
     exec env TAVREL_SCREENSHOTS_IN_X=1 "$(dirname "$0")/../../tests/e2e/own-x-server.sh" -dpi 96 1024x768 "$0" "$@"
@@ -39,10 +39,16 @@ window_titled() {
     fail "no window titled '$1'"
 }
 
+# took NAME: says OUTPUT_DIR/NAME.png was taken, once it is a picture.
+took() {
+    [[ $(file --brief --mime-type "$output/$1.png") == image/png ]] || fail "$output/$1.png is no picture"
+    echo "took $output/$1.png"
+}
+
 # shoot WINDOW NAME: the window's contents as OUTPUT_DIR/NAME.png.
 shoot() {
     xwd -silent -id "$1" | xwdtopnm 2>/dev/null | pnmtopng -compression 9 >"$output/$2.png"
-    echo "took $output/$2.png"
+    took "$2"
 }
 
 # click WINDOW X Y: a click at X,Y within the window.
@@ -97,5 +103,5 @@ xdotool mousemove --window "$main" $button_x "${button_y[1]}" click 3
 sleep 0.5
 xwd -silent -root | xwdtopnm 2>/dev/null | pnmcut "$X" "$Y" $((WIDTH + 60)) "$HEIGHT" |
     pnmtopng -compression 9 >"$output/port-menu.png"
-echo "took $output/port-menu.png"
+took port-menu
 xdotool key Escape

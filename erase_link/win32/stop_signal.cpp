@@ -1,6 +1,7 @@
 #include "erase_link/stop_signal.h"
 
 #include <windows.h>
+#include <mmsystem.h>
 
 namespace tavrel {
 namespace {

@@ -23,7 +23,7 @@ WINEPREFIX="$windows_build/wineprefix" TAVREL_WINE_PORTS="$windows_build/wine-po
   set -euo pipefail
   trap "wineserver -k 2>/dev/null || true" EXIT
   "$HERE/prepare-prefix.sh" "$WINEPREFIX" "$TAVREL_WINE_PORTS"
-  ctest --test-dir "$WINDOWS_BUILD" --output-on-failure
+  ctest --test-dir "$WINDOWS_BUILD" -L wine --output-on-failure
   "$HERE/console-test.sh" "$TAVREL_WINDOWS_PROGRAM"
 '
 
