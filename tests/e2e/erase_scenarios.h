@@ -181,8 +181,8 @@ inline std::chrono::milliseconds PausesBeforeByte(std::size_t byte) {
 
 // How late the far end may read the first byte before the times it measures
 // from it look short; a left-out pause (100 ms or more) still shows. On a
-// machine busy with builds beside the tests, the reader's first wake-up was
-// seen more than 50 ms late.
+// machine busy with builds beside the tests, a reader at normal priority was
+// seen more than 100 ms late: it reads at real-time priority where it may.
 constexpr std::chrono::milliseconds kFirstReadMargin{90};
 
 // The title of the box that shows a run going on.

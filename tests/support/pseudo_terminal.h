@@ -7,7 +7,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -136,6 +138,7 @@ private:
     };
 
     void ReadUntilStopped() {
+        ReadAtRealTimePriority();
         while (!stop_) {
             NoteRound();
             pollfd p{master_, POLLIN, 0};
@@ -153,6 +156,16 @@ private:
             for (ssize_t i = 0; i < n; ++i) arrivals_.push_back({buffer[i], now});
             arrived_.notify_all();
         }
+    }
+
+    // A byte is stamped when the reader wakes for it: on a busy machine a
+    // reader waiting its turn stamps the first byte late, and the pauses
+    // after it look short. Real-time priority wakes it at once; where the
+    // machine refuses that (not root), it reads at normal priority.
+    static void ReadAtRealTimePriority() {
+        sched_param param{};
+        param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
     }
 
     void NoteRound() {
