@@ -35,8 +35,11 @@ jobs=$(nproc)
 e2e_jobs=$((jobs * 3))
 
 mkdir -p build
-# A failure ends the run: the builds and checks still going on beside it end too.
-trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+# A failure ends the run: the builds and checks still going on beside it end
+# too, each job with everything it started (job control gives each job a
+# process group of its own).
+set -m
+trap 'for job in $(jobs -p); do kill -- "-$job" 2>/dev/null || true; done' EXIT
 started=$SECONDS
 elapsed() { echo "   ($(( SECONDS - started )) s so far)"; }
 
