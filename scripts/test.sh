@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit, pseudo-terminal and end-to-end
-# tests on Linux, the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Windows build under Wine, and the packages
-# (.deb, Windows zip and installer).
+# Builds everything and runs every test: the Linux program as it ships, end
+# to end and packaged (.deb); the unit and pseudo-terminal tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer; the Windows build's own
+# tests and the Windows program end to end under Wine, and its zip and
+# installer.
 #
 # No test may reach a real serial port (the on-board one is often the
 # machine's console): where it can (as root, with unshare), the whole run
@@ -91,7 +92,9 @@ windows_side >build/windows.log 2>&1 &
 windows=$!
 
 echo "== Linux build (Release: the Debian package is made from it), the Windows build beside it"
-configure linux -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON
+# The program as it ships, checked end to end and packaged; the libraries'
+# unit and pseudo-terminal tests run in the sanitized build below.
+configure linux -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON -DTAVREL_BUILD_UNIT_TESTS=OFF
 cmake --build build/linux -j"$jobs"
 touch build/linux.built
 elapsed
