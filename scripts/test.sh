@@ -75,11 +75,14 @@ windows_side() {
       WINEPREFIX=$PWD/build/windows/wineprefix wineserver -k' &
   local prefix=$!
   cmake --build build/windows -j"$jobs"
+  echo "-- built"; elapsed
   wait "$prefix"
+  echo "-- Wine prefix made"; elapsed
   until [[ -e build/linux.built ]]; do sleep 1; done
   ctest --test-dir build/windows -L package --output-on-failure -j"$jobs" >build/windows-packages.log 2>&1 &
   local packages=$!
   tests/wine/run-tests.sh build/windows build/linux
+  echo "-- the cases under Wine done"; elapsed
   if ! wait "$packages"; then
     cat build/windows-packages.log
     echo "FAIL: the Windows packages"
@@ -115,7 +118,7 @@ elapsed
 
 echo "== Windows build, its tests under Wine and its packages (beside the Linux side)"
 finished "$windows" build/windows.log "the Windows side"
-grep -E "warning:|error:|tests passed|tests failed|^\[  (PASSED|FAILED)|tests? from .* ran|checks passed" build/windows.log || true
+grep -E "warning:|error:|tests passed|tests failed|^\[  (PASSED|FAILED)|tests? from .* ran|checks passed|^--|so far" build/windows.log || true
 elapsed
 
 echo "== Unit and pseudo-terminal tests under AddressSanitizer and UndefinedBehaviorSanitizer (beside the rest)"
