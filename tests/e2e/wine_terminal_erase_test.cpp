@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "e2e/wine_settings.h"
 #include "support/expected_wire.h"
@@ -82,6 +85,59 @@ TEST_F(WineTerminalErase, AMissingComPortEndsWithTheOpenErrorAndItsStatus) {
         ASSERT_FALSE(lines.empty()) << c.port;
         EXPECT_NE(std::find(c.firstLines.begin(), c.firstLines.end(), lines.front()), c.firstLines.end())
             << c.port << ": " << lines.front();
+    }
+}
+
+// A copy of the program whose manifest asks for no UTF-8 code page, as
+// Windows before 10 1903 reads every manifest: the name of the setting is
+// changed in the copy's bytes, its length kept.
+std::string CopyWithoutTheUtf8CodePage(const std::string& folder) {
+    std::ifstream in(WineSetting("TAVREL_WINDOWS_PROGRAM"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string setting = "activeCodePage", unknown = "inactiveCodePg";
+    std::size_t renamed = 0;
+    for (std::size_t at = bytes.find(setting); at != std::string::npos; at = bytes.find(setting, at)) {
+        bytes.replace(at, setting.size(), unknown);
+        ++renamed;
+    }
+    if (renamed == 0) throw std::runtime_error("the program's manifest asks for no code page");
+    const std::string copy = folder + "/tavrel.exe";
+    std::ofstream(copy, std::ios::binary) << bytes;
+    return copy;
+}
+
+// Where the process code page is not UTF-8 the program speaks English, and
+// asks the system for its reason in English too, so that no line mixes two
+// languages: here in a French session, whose system reason would be French.
+TEST_F(WineTerminalErase, WithoutAUtf8CodePageAFrenchAnswerIsEnglishThroughout) {
+    struct Folder {
+        char path[32] = "/tmp/tavrel-legacy-XXXXXX";
+        Folder() {
+            if (mkdtemp(path) == nullptr) throw std::runtime_error("cannot make a folder");
+        }
+        ~Folder() { std::filesystem::remove_all(path); }
+    } folder;
+    const std::string copy = CopyWithoutTheUtf8CodePage(folder.path);
+    const std::map<std::string, std::string> french{
+        {"WINEDEBUG", "-all"}, {"LANG", "fr_FR.UTF-8"}, {"LC_ALL", "fr_FR.UTF-8"}, {"TAVREL_COM3", "COM9"}};
+    const struct {
+        std::string program;
+        std::string heading, firstError, systemWords;
+    } cases[] = {
+        {WineSetting("TAVREL_WINDOWS_PROGRAM"), "Effacement du Port 0 de la HP49 sur com3",
+         "tavrel: Erreur\u00A0: impossible d'ouvrir com3.", "Fichier introuvable, erreur 2."},
+        {copy, "Erasing Port 0 of HP49 on com3", "tavrel: Error: Can not open com3.",
+         "(System: File not found, error 2.)"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run({"wine", c.program, "--erase", "com3"}, french);
+        EXPECT_EQ(run.ExitStatus(30s), 3) << c.program;
+        const auto output = Lines(run.Output()), errors = Lines(run.Errors());
+        ASSERT_FALSE(output.empty()) << c.program;
+        ASSERT_FALSE(errors.empty()) << c.program;
+        EXPECT_EQ(output.front(), c.heading);
+        EXPECT_EQ(errors.front(), c.firstError);
+        EXPECT_NE(run.Errors().find(c.systemWords), std::string::npos) << c.program << ":\n" << run.Errors();
     }
 }
 
