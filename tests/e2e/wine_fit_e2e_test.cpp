@@ -1,10 +1,13 @@
-// The Windows program under Wine at a dots-per-inch setting far beyond any
-// screen's: Wine's frame grows with the setting while the program keeps its
-// client area within the work area, and the frame must be kept there too.
+// The Windows program under Wine where its windows could outgrow the screen:
+// at a dots-per-inch setting far beyond any screen's (Wine's frame grows with
+// the setting while the program keeps its client area within the work area,
+// and the frame must be kept there too), and with over a hundred serial ports
+// to offer.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 #include "e2e/wine_settings.h"
@@ -27,23 +30,84 @@ public:
     DotsPerInch& operator=(const DotsPerInch&) = delete;
 };
 
-TEST(WineAtAHugeDotsPerInchSetting, TheMainWindowStandsWholeOnTheScreen) {
-    // No port of the machine: all three lead nowhere.
+// COM10 to COM109 in the prefix while it lives, each leading nowhere. Wine
+// takes its port mappings in when its server starts, and leaves a link for
+// each in the prefix's devices, taken away again after.
+class HundredMorePorts {
+public:
+    HundredMorePorts() {
+        Apply([](int n) { return "\"COM" + std::to_string(n) + "\"=\"" + std::string(kMissingDevice) + "\""; });
+    }
+    ~HundredMorePorts() {
+        Apply([](int n) { return "\"COM" + std::to_string(n) + "\"=-"; });
+        for (int n = kFirst; n <= kLast; ++n) unlink((WineSetting("WINEPREFIX") + "/dosdevices/com" + std::to_string(n)).c_str());
+        Run("wineserver -k; wineserver -w; wineserver -p; wine cmd /c exit");
+    }
+    HundredMorePorts(const HundredMorePorts&) = delete;
+    HundredMorePorts& operator=(const HundredMorePorts&) = delete;
+
+private:
+    static constexpr int kFirst = 10, kLast = 109;
+
+    template <class Value>
+    static void Apply(Value value) {
+        const std::string file = WineSetting("WINEPREFIX") + "/drive_c/ports.reg";
+        std::ofstream reg(file);
+        reg << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n";
+        for (int n = kFirst; n <= kLast; ++n) reg << value(n) << "\n";
+        reg.close();
+        Run("wine regedit /S 'C:\\ports.reg'; wineserver -k; wineserver -w; wineserver -p; wine cmd /c exit");
+    }
+};
+
+// No port of the machine: com1..com3 all lead nowhere.
+void WireTheButtonsToNothing() {
     for (int n = 1; n <= 3; ++n) {
         const std::string link = WineSetting("TAVREL_WINE_PORTS") + "/com" + std::to_string(n);
         unlink(link.c_str());
-        ASSERT_EQ(symlink(kMissingDevice, link.c_str()), 0) << "cannot link " << link;
+        if (symlink(kMissingDevice, link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
     }
-    const DotsPerInch huge(100000);
-    ChildProcess program({"wine", WineSetting("TAVREL_WINDOWS_PROGRAM")}, {{"WINEDEBUG", "-all"}});
-    const auto window = WaitForWindow("Tavrel", 60s);
-    ASSERT_TRUE(window) << "the main window did not appear";
-    const auto at = Geometry(*window);
+}
+
+void ExpectWholeOnTheScreen(const std::string& window) {
+    const auto at = Geometry(window);
     const auto [width, height] = ScreenSize();
     EXPECT_GE(at.at("X"), 0);
     EXPECT_GE(at.at("Y"), 0);
     EXPECT_LE(at.at("X") + at.at("WIDTH"), width) << at.at("WIDTH") << " wide at " << at.at("X");
     EXPECT_LE(at.at("Y") + at.at("HEIGHT"), height) << at.at("HEIGHT") << " high at " << at.at("Y");
+}
+
+TEST(WineAtAHugeDotsPerInchSetting, TheMainWindowStandsWholeOnTheScreen) {
+    WireTheButtonsToNothing();
+    const DotsPerInch huge(100000);
+    ChildProcess program({"wine", WineSetting("TAVREL_WINDOWS_PROGRAM")}, {{"WINEDEBUG", "-all"}});
+    const auto window = WaitForWindow("Tavrel", 60s);
+    ASSERT_TRUE(window) << "the main window did not appear";
+    ExpectWholeOnTheScreen(*window);
+    AskToClose(*window);
+    EXPECT_TRUE(program.ExitStatus(30s)) << "the program did not end when asked to close";
+}
+
+// com1 names a port that is not there: its error box offers the ports
+// present instead, as many as fit.
+TEST(WineWithOverAHundredPorts, TheErrorBoxOfferingThemStandsWholeOnTheScreen) {
+    WireTheButtonsToNothing();
+    const HundredMorePorts ports;
+    ChildProcess program({"wine", WineSetting("TAVREL_WINDOWS_PROGRAM")},
+                         {{"WINEDEBUG", "-all"}, {"TAVREL_COM1", "COM9"}});
+    const auto window = WaitForWindow("Tavrel", 60s);
+    ASSERT_TRUE(window) << "the main window did not appear";
+    ASSERT_TRUE(WaitUntilPainted(*window, 10s)) << "the main window never drew itself";
+    // com1's button: the frame's left and top edges, then the button's centre
+    // in the client area.
+    ClickAt(*window, 4 + 8 + 225 / 2, 23 + 112 + 25 / 2);
+    const auto box = WaitForWindow("tavrel", 30s);
+    ASSERT_TRUE(box) << "no error box";
+    ASSERT_TRUE(WaitUntilPainted(*box, 10s)) << "the error box never drew itself";
+    ExpectWholeOnTheScreen(*box);
+    PressKey(*box, "Return");  // OK, the default button
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 10s));
     AskToClose(*window);
     EXPECT_TRUE(program.ExitStatus(30s)) << "the program did not end when asked to close";
 }
