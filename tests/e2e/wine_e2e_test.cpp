@@ -35,9 +35,7 @@ struct WindowsProgram {
     // mapped to a missing path opens and then fails to configure, while a
     // port that is not there at all is the "no device" case.
     static std::unique_ptr<ChildProcess> StartWithAnotherPort(const std::string ports[3], const std::string& other) {
-        const std::string link = WineSetting("TAVREL_WINE_PORTS") + "/com5";
-        unlink(link.c_str());
-        if (symlink(other.c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
+        WireComPort(5, other);
         return Launch(ports, {{"TAVREL_COM3", "COM8"}});
     }
     // COM1 to COM4 come first (Wine maps COM4 to /dev/ttyS0 by itself).
@@ -54,12 +52,7 @@ struct WindowsProgram {
 private:
     static std::unique_ptr<ChildProcess> Launch(const std::string ports[3],
                                                 std::map<std::string, std::string> environment) {
-        const std::string portDir = WineSetting("TAVREL_WINE_PORTS");
-        for (int n = 0; n < 3; ++n) {
-            const std::string link = portDir + "/com" + std::to_string(n + 1);
-            unlink(link.c_str());
-            if (symlink(ports[n].c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
-        }
+        for (int n = 0; n < 3; ++n) WireComPort(n + 1, ports[n]);
         environment["WINEDEBUG"] = "-all";
         return std::make_unique<ChildProcess>(
             std::vector<std::string>{"wine", WineSetting("TAVREL_WINDOWS_PROGRAM")}, environment);

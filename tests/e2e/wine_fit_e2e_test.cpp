@@ -39,9 +39,10 @@ public:
         Apply([](int n) { return "\"COM" + std::to_string(n) + "\"=\"" + std::string(kMissingDevice) + "\""; });
     }
     ~HundredMorePorts() {
+        for (int n = kFirst; n <= kLast; ++n) {
+            unlink((WineSetting("WINEPREFIX") + "/dosdevices/com" + std::to_string(n)).c_str());
+        }
         Apply([](int n) { return "\"COM" + std::to_string(n) + "\"=-"; });
-        for (int n = kFirst; n <= kLast; ++n) unlink((WineSetting("WINEPREFIX") + "/dosdevices/com" + std::to_string(n)).c_str());
-        Run("wineserver -k; wineserver -w; wineserver -p; wine cmd /c exit");
     }
     HundredMorePorts(const HundredMorePorts&) = delete;
     HundredMorePorts& operator=(const HundredMorePorts&) = delete;
@@ -49,6 +50,7 @@ public:
 private:
     static constexpr int kFirst = 10, kLast = 109;
 
+    // The values written, then the server started again to take them in.
     template <class Value>
     static void Apply(Value value) {
         const std::string file = WineSetting("WINEPREFIX") + "/drive_c/ports.reg";
@@ -62,11 +64,7 @@ private:
 
 // No port of the machine: com1..com3 all lead nowhere.
 void WireTheButtonsToNothing() {
-    for (int n = 1; n <= 3; ++n) {
-        const std::string link = WineSetting("TAVREL_WINE_PORTS") + "/com" + std::to_string(n);
-        unlink(link.c_str());
-        if (symlink(kMissingDevice, link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
-    }
+    for (int n = 1; n <= 3; ++n) WireComPort(n, kMissingDevice);
 }
 
 void ExpectWholeOnTheScreen(const std::string& window) {

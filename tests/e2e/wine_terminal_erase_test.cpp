@@ -3,7 +3,6 @@
 // (see tests/wine/prepare-prefix.sh) that the test points at a
 // pseudo-terminal or at nothing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,13 +20,6 @@ namespace tavrel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// COMn of the prefix leads to `path` from now on.
-void WireComPort(int number, const std::string& path) {
-    const std::string link = WineSetting("TAVREL_WINE_PORTS") + "/com" + std::to_string(number);
-    unlink(link.c_str());
-    if (symlink(path.c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link " + link);
-}
 
 // com3 through TAVREL_COM3, which names a device that is not there.
 std::unique_ptr<ProgramRun> StartErase(const std::string& port) {
