@@ -10,6 +10,7 @@
 #include <pthread.h>
 #include <pty.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -47,11 +48,15 @@ public:
         cfmakeraw(&raw);
         tcsetattr(slave_, TCSANOW, &raw);
         close(slave_);
+        opened_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (opened_ < 0 || inotify_add_watch(opened_, path_.c_str(), IN_OPEN) < 0)
+            throw std::runtime_error("cannot watch the pseudo-terminal for opens");
         reader_ = std::thread([this] { ReadUntilStopped(); });
     }
     ~PseudoTerminal() {
         if (stopper_ >= 0) close(stopper_);
         CloseMaster();
+        close(opened_);
     }
     PseudoTerminal(const PseudoTerminal&) = delete;
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
@@ -144,8 +149,7 @@ private:
             pollfd p{master_, POLLIN, 0};
             if (poll(&p, 1, 20) <= 0) continue;
             if (!(p.revents & POLLIN)) {
-                // Hung up: nobody has the slave open now.
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                WaitForTheSlaveToOpen();
                 continue;
             }
             std::uint8_t buffer[256];
@@ -156,6 +160,21 @@ private:
             for (ssize_t i = 0; i < n; ++i) arrivals_.push_back({buffer[i], now});
             arrived_.notify_all();
         }
+    }
+
+    // Hung up: nobody has the slave open, and the master says so at once
+    // however long a poll would wait. The watch wakes the reader the moment
+    // someone opens it, so its first byte is stamped on time, without
+    // spinning until then. Events from before the look at the master are
+    // dropped first: an open after it still wakes the reader.
+    void WaitForTheSlaveToOpen() {
+        alignas(inotify_event) char events[1024];
+        while (read(opened_, events, sizeof events) > 0) {
+        }
+        pollfd master{master_, POLLIN, 0};
+        if (poll(&master, 1, 0) == 0 || (master.revents & POLLIN)) return;
+        pollfd opened{opened_, POLLIN, 0};
+        poll(&opened, 1, 20);
     }
 
     // A byte is stamped when the reader wakes for it: on a busy machine a
@@ -177,6 +196,7 @@ private:
     int master_ = -1;
     int slave_ = -1;
     int stopper_ = -1;
+    int opened_ = -1;
     std::string path_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
