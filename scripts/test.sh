@@ -70,9 +70,7 @@ finished() {
 # cases are driven from the Linux tree: they wait for its build.
 windows_side() {
   configure windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON
-  tests/e2e/own-x-server.sh 1280x1024 bash -c '
-    tests/wine/prepare-prefix.sh build/windows/wineprefix build/windows/wine-ports &&
-      WINEPREFIX=$PWD/build/windows/wineprefix wineserver -k' &
+  tests/e2e/own-x-server.sh 1280x1024 tests/wine/prepare-prefix.sh --stopped build/windows/wineprefix build/windows/wine-ports &
   local prefix=$!
   cmake --build build/windows -j"$jobs"
   echo "-- built"; elapsed

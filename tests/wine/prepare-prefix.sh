@@ -1,18 +1,40 @@
 #!/usr/bin/env bash
 # Makes the private Wine prefix the Windows tests run in, never the user's,
 # and starts a persistent wineserver for it (or every program waits 3 s).
-#   prepare-prefix.sh PREFIX PORTS_DIR
+#   prepare-prefix.sh [--stopped] PREFIX PORTS_DIR
+# --stopped: with no server left running, as a prefix to be copied must be.
 # COM1..COM3 are mapped to PORTS_DIR/com1..com3, and COM5 (a port beyond the
 # buttons, for the port menu) to PORTS_DIR/com5, which the tests point at
 # pseudo-terminals; unmapped, Wine would map them to /dev/ttyS*, which may be
 # the machine's console. Windows stay unmanaged, so no window manager is needed.
 set -euo pipefail
+stopped=
+if [[ $1 == --stopped ]]; then
+  stopped=1
+  shift
+fi
 prefix=$(realpath -m "$1")
 ports=$(realpath -m "$2")
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$ports"
 for n in 1 2 3 5; do ln -sfn /nonexistent/tavrel-wine-port "$ports/com$n"; done
 
+# Starts the server and Wine's own services, here and not in a test: they
+# outlive the program that starts them, holding on to its output.
+start_wine() {
+  [[ -z $stopped ]] || return 0
+  wineserver -p >/dev/null 2>&1
+  wine cmd /c exit >/dev/null 2>&1
+}
+
+# What the prefix was last prepared for: a prefix prepared already for the
+# same folder only needs starting.
+prepared_for="$prefix/tavrel-prepared-for"
+if [[ -f "$prefix/system.reg" && $(cat "$prepared_for" 2>/dev/null) == "$ports" ]]; then
+  start_wine
+  exit 0
+fi
+rm -f "$prepared_for"
 if [[ ! -f "$prefix/system.reg" ]]; then
   wine wineboot -i >/dev/null 2>&1
 fi
@@ -21,9 +43,10 @@ for n in 1 2 3 5; do
   wine reg add 'HKLM\Software\Wine\Ports' /v "COM$n" /d "$ports/com$n" /f >/dev/null 2>&1
 done
 # Wine builds its device links when its server starts: restart it so the
-# mapping above is in force for every program the tests run.
+# mapping above is in force for every program the tests run (stopping it
+# also writes the registry out).
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-wineserver -p >/dev/null 2>&1
-wine cmd /c exit >/dev/null 2>&1
+start_wine
+echo "$ports" >"$prepared_for"
 

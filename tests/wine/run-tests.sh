@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests under Wine, in private prefixes and private
-# X servers: the cross-built unit tests and the .exe started from cmd's
-# console, then the .exe end to end, its cases split into shards that run
-# side by side, each in an X server and a copy of the prefix of its own.
+# X servers, side by side: the cross-built unit tests and the .exe started
+# from cmd's console; the .exe end to end, its cases split into shards, each
+# in an X server and a copy of the prefix of its own.
 #   run-tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
-# TAVREL_WINE_SHARDS: how many shards (2 by default).
+# TAVREL_WINE_SHARDS: how many shards (3 by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 windows_build=$(realpath "$1")
 linux_build=$(realpath "$2")
-shards=${TAVREL_WINE_SHARDS:-2}
+shards=${TAVREL_WINE_SHARDS:-3}
 export TAVREL_WINDOWS_PROGRAM="$windows_build/tavrel.exe"
 export TAVREL_WINDOW_TEXTS="$windows_build/tests/window_texts.exe"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -18,21 +18,30 @@ own_x_server="$here/../e2e/own-x-server.sh"
 
 # The prefix is prepared inside an X server, so that Wine's desktop takes
 # that screen's size (every shard's is the same).
-WINEPREFIX="$windows_build/wineprefix" TAVREL_WINE_PORTS="$windows_build/wine-ports" \
-"$own_x_server" 1280x1024 bash -c '
-  set -euo pipefail
-  trap "wineserver -k 2>/dev/null || true" EXIT
-  "$HERE/prepare-prefix.sh" "$WINEPREFIX" "$TAVREL_WINE_PORTS"
-  ctest --test-dir "$WINDOWS_BUILD" -L wine --output-on-failure
-  "$HERE/console-test.sh" "$TAVREL_WINDOWS_PROGRAM"
-'
+"$own_x_server" 1280x1024 "$here/prepare-prefix.sh" --stopped "$windows_build/wineprefix" "$windows_build/wine-ports"
+
+# Each shard's copy of the prefix is taken before anything runs in the
+# prefix again.
+for ((shard = 0; shard < shards; shard++)); do
+  rm -rf "$windows_build/wineprefix-shard$shard"
+  cp -a "$windows_build/wineprefix" "$windows_build/wineprefix-shard$shard"
+done
+
+# The cross-built unit tests and the console, in the prefix itself.
+run_own_tests() {
+  WINEPREFIX="$windows_build/wineprefix" TAVREL_WINE_PORTS="$windows_build/wine-ports" \
+  "$own_x_server" 1280x1024 bash -c '
+    set -euo pipefail
+    trap "wineserver -k 2>/dev/null || true" EXIT
+    "$HERE/prepare-prefix.sh" "$WINEPREFIX" "$TAVREL_WINE_PORTS"
+    ctest --test-dir "$WINDOWS_BUILD" -L wine --output-on-failure
+    "$HERE/console-test.sh" "$TAVREL_WINDOWS_PROGRAM"
+  ' >"$windows_build/wine-own-tests.log" 2>&1
+}
 
 # run_shard INDEX: its share of the end-to-end cases, its output in a log.
 run_shard() {
-  local prefix="$windows_build/wineprefix-shard$1"
-  rm -rf "$prefix"
-  cp -a "$windows_build/wineprefix" "$prefix"
-  WINEPREFIX="$prefix" TAVREL_WINE_PORTS="$windows_build/wine-ports-shard$1" \
+  WINEPREFIX="$windows_build/wineprefix-shard$1" TAVREL_WINE_PORTS="$windows_build/wine-ports-shard$1" \
   GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$1" \
   "$own_x_server" 1280x1024 bash -c '
     set -euo pipefail
@@ -43,19 +52,30 @@ run_shard() {
   ' >"$windows_build/wine-e2e-shard$1.log" 2>&1
 }
 
+# finished PID LOG SUMMARY WHAT: the job's summary lines, or its whole log
+# when it failed.
+failed=0
+finished() {
+  if wait "$1"; then
+    grep -E "$3" "$2" || true
+  else
+    cat "$2"
+    echo "FAIL: $4"
+    failed=1
+  fi
+}
+
+run_own_tests &
+own_tests=$!
 pids=()
 for ((shard = 0; shard < shards; shard++)); do
   run_shard "$shard" &
   pids+=($!)
 done
-failed=0
+finished "$own_tests" "$windows_build/wine-own-tests.log" "tests passed|tests failed|checks passed" \
+  "the Windows build's own tests or the console under Wine"
 for ((shard = 0; shard < shards; shard++)); do
-  if wait "${pids[$shard]}"; then
-    grep -E "^\[  (PASSED|FAILED)|tests? from .* ran" "$windows_build/wine-e2e-shard$shard.log" || true
-  else
-    cat "$windows_build/wine-e2e-shard$shard.log"
-    echo "FAIL: the Wine end-to-end cases of shard $shard"
-    failed=1
-  fi
+  finished "${pids[$shard]}" "$windows_build/wine-e2e-shard$shard.log" "^\[  (PASSED|FAILED)|tests? from .* ran" \
+    "the Wine end-to-end cases of shard $shard"
 done
 exit "$failed"
