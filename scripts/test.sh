@@ -102,11 +102,11 @@ elapsed
 
 # Beside the Linux tests, which mostly wait on the schedule's pauses: the
 # unit and pseudo-terminal tests under the sanitizers (line tables are enough
-# for their reports), from a build of their own made at a lower priority, so
-# that no waiting test is kept from its turn.
+# for their reports), from a build of their own.
 (configure sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
            -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
- nice -n 10 cmake --build build/sanitize -j"$jobs" &&
+ cmake --build build/sanitize -j"$jobs" &&
+ echo "-- built" && elapsed &&
  ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))") >build/sanitize.log 2>&1 &
 sanitized=$!
 
@@ -121,5 +121,5 @@ elapsed
 
 echo "== Unit and pseudo-terminal tests under AddressSanitizer and UndefinedBehaviorSanitizer (beside the rest)"
 finished "$sanitized" build/sanitize.log "the sanitized build or its tests"
-grep -E "warning:|error:|tests passed|tests failed" build/sanitize.log || true
+grep -E "warning:|error:|tests passed|tests failed|^--|so far" build/sanitize.log || true
 elapsed
