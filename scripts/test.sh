@@ -73,6 +73,7 @@ windows_side() {
   tests/e2e/own-x-server.sh 1280x1024 tests/wine/prepare-prefix.sh --stopped build/windows/wineprefix build/windows/wine-ports &
   local prefix=$!
   cmake --build build/windows -j"$jobs"
+  touch build/windows.built
   echo "-- built"; elapsed
   wait "$prefix"
   echo "-- Wine prefix made"; elapsed
@@ -88,7 +89,7 @@ windows_side() {
   fi
   cat build/windows-packages.log
 }
-rm -f build/linux.built
+rm -f build/linux.built build/windows.built
 windows_side >build/windows.log 2>&1 &
 windows=$!
 
@@ -102,9 +103,12 @@ elapsed
 
 # Beside the Linux tests, which mostly wait on the schedule's pauses: the
 # unit and pseudo-terminal tests under the sanitizers (line tables are enough
-# for their reports), from a build of their own.
+# for their reports), from a build of their own. It is built once the
+# Windows program is: the cases under Wine, the longest wait, start no later
+# for it.
 (configure sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
            -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
+ until [[ -e build/windows.built ]]; do sleep 1; done &&
  cmake --build build/sanitize -j"$jobs" &&
  echo "-- built" && elapsed &&
  ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))") >build/sanitize.log 2>&1 &
