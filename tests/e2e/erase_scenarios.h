@@ -150,11 +150,25 @@ inline int CaptionClearance(const std::string& window, double scale, int clientW
     return first < 0 ? -1 : std::min(first, button.width - 1 - last);
 }
 
-// Every button's caption shows whole, clear of the button's sides.
+// Every button's caption shows whole, clear of the button's sides, once the
+// window has painted them: on a busy machine a window just mapped may still
+// be drawing, and a caption too wide stays too wide however long it is given.
 inline void ExpectCaptionsInsideTheirButtons(const std::string& window, double scale, int clientWidth,
                                              int clientHeight) {
+    const int least = static_cast<int>(2 * scale);
+    int clearance[3] = {};
+    const auto clear = [&] {
+        bool all = true;
+        for (int number = 1; number <= 3; ++number) {
+            clearance[number - 1] = CaptionClearance(window, scale, clientWidth, clientHeight, number);
+            all = all && clearance[number - 1] >= least;
+        }
+        return all;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!clear() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(60));
     for (int number = 1; number <= 3; ++number) {
-        EXPECT_GE(CaptionClearance(window, scale, clientWidth, clientHeight, number), static_cast<int>(2 * scale))
+        EXPECT_GE(clearance[number - 1], least)
             << "the caption of com" << number << "'s button runs to its sides or does not show";
     }
 }
