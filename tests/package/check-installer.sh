@@ -39,7 +39,9 @@ cleanup() {
     wineserver -k 2>/dev/null || true
     rm -rf "$scratch" "$WINEPREFIX"
 }
-trap cleanup EXIT
+# A step that fails ends the check: say which, since most keep Wine quiet.
+trap 'exit_status=$?; ((exit_status == 0)) ||
+      [[ $BASH_COMMAND == exit* ]] || echo "check-installer.sh: failed (status $exit_status): $BASH_COMMAND" >&2; cleanup' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [[ -f $window_texts ]] || fail "no $window_texts: build the cross tree's tests first"

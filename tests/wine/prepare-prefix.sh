@@ -8,6 +8,9 @@
 # pseudo-terminals; unmapped, Wine would map them to /dev/ttyS*, which may be
 # the machine's console. Windows stay unmanaged, so no window manager is needed.
 set -euo pipefail
+# A step that fails ends the script: say which, since the steps keep Wine
+# quiet.
+trap 'status=$?; ((status == 0)) || echo "prepare-prefix.sh: failed (status $status): $BASH_COMMAND" >&2' EXIT
 stopped=
 if [[ $1 == --stopped ]]; then
   stopped=1
