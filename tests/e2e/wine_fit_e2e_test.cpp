@@ -58,7 +58,10 @@ private:
         reg << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n";
         for (int n = kFirst; n <= kLast; ++n) reg << value(n) << "\n";
         reg.close();
-        Run("wine regedit /S 'C:\\ports.reg'; wineserver -k; wineserver -w; wineserver -p; wine cmd /c exit");
+        // The server's output goes nowhere: it would land among the test's
+        // (it lists every object it holds when a terminal it opened hangs up).
+        Run("wine regedit /S 'C:\\ports.reg'; wineserver -k; wineserver -w; wineserver -p >/dev/null 2>&1; "
+            "wine cmd /c exit");
     }
 };
 
@@ -97,6 +100,7 @@ TEST(WineWithOverAHundredPorts, TheErrorBoxOfferingThemStandsWholeOnTheScreen) {
     const auto window = WaitForWindow("Tavrel", 60s);
     ASSERT_TRUE(window) << "the main window did not appear";
     ASSERT_TRUE(WaitUntilPainted(*window, 10s)) << "the main window never drew itself";
+    ASSERT_TRUE(WaitForFocus(*window, 10s)) << "the main window never took the keyboard focus";
     // com1's button: the frame's left and top edges, then the button's centre
     // in the client area.
     ClickAt(*window, 4 + 8 + 225 / 2, 23 + 112 + 25 / 2);
