@@ -105,13 +105,14 @@ elapsed
 # unit and pseudo-terminal tests under the sanitizers (line tables are enough
 # for their reports), from a build of their own. It is built once the
 # Windows program is: the cases under Wine, the longest wait, start no later
-# for it.
+# for it. Its tests on pseudo-terminals mostly wait out the real pauses:
+# many at once.
 (configure sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
            -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
  until [[ -e build/windows.built ]]; do sleep 1; done &&
  cmake --build build/sanitize -j"$jobs" &&
  echo "-- built" && elapsed &&
- ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))") >build/sanitize.log 2>&1 &
+ ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 4))") >build/sanitize.log 2>&1 &
 sanitized=$!
 
 echo "== Linux tests: unit, on pseudo-terminals, end to end and the Debian package, side by side"
