@@ -4,12 +4,12 @@
 # from cmd's console; the .exe end to end, its cases split into shards, each
 # in an X server and a copy of the prefix of its own.
 #   run-tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
-# TAVREL_WINE_SHARDS: how many shards (3 by default).
+# TAVREL_WINE_SHARDS: how many shards (2 by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 windows_build=$(realpath "$1")
 linux_build=$(realpath "$2")
-shards=${TAVREL_WINE_SHARDS:-3}
+shards=${TAVREL_WINE_SHARDS:-2}
 export TAVREL_WINDOWS_PROGRAM="$windows_build/tavrel.exe"
 export TAVREL_WINDOW_TEXTS="$windows_build/tests/window_texts.exe"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
