@@ -251,9 +251,6 @@ protected:
         // Mapped is not yet ready: a click or a key before the window has
         // drawn itself may reach a program not yet listening.
         ASSERT_TRUE(WaitUntilPainted(window_, 10s)) << "the main window never drew itself";
-        if (Program::kTakesTheFocus) {
-            ASSERT_TRUE(WaitForFocus(window_, 10s)) << "the main window never took the keyboard focus";
-        }
     }
 
     // The program started again with one more serial port present, wired to

@@ -15,9 +15,6 @@ struct LinuxProgram {
     // explanation under it, several lines more.
     static constexpr int kExplainedErrorBoxHeight = 130;
     static constexpr int kWindowWidth = 242, kWindowHeight = 209;
-    // With no window manager an FLTK window is given no focus: the keys go
-    // where the pointer is.
-    static constexpr bool kTakesTheFocus = false;
 
     static std::unique_ptr<ChildProcess> Start(const std::string ports[3]) {
         return std::make_unique<ChildProcess>(

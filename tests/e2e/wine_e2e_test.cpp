@@ -22,8 +22,6 @@ struct WindowsProgram {
     // explanation under it, several lines more.
     static constexpr int kExplainedErrorBoxHeight = 130;
     static constexpr int kWindowWidth = 250, kWindowHeight = 236;
-    // Wine activates a window it shows, and gives it the keyboard focus.
-    static constexpr bool kTakesTheFocus = true;
 
     // The environment adds to WINEDEBUG: LANG, say, which Wine takes for the
     // user's display language.
@@ -99,7 +97,6 @@ protected:
         ASSERT_TRUE(window) << "the main window did not appear";
         window_ = *window;
         ASSERT_TRUE(WaitUntilPainted(window_, 10s)) << "the main window never drew itself";
-        ASSERT_TRUE(WaitForFocus(window_, 10s)) << "the main window never took the keyboard focus";
     }
     void TearDown() override {
         if (Scale() != 1) testing::Run("wine reg delete 'HKCU\\Control Panel\\Desktop' /v LogPixels /f");

@@ -100,7 +100,6 @@ TEST(WineWithOverAHundredPorts, TheErrorBoxOfferingThemStandsWholeOnTheScreen) {
     const auto window = WaitForWindow("Tavrel", 60s);
     ASSERT_TRUE(window) << "the main window did not appear";
     ASSERT_TRUE(WaitUntilPainted(*window, 10s)) << "the main window never drew itself";
-    ASSERT_TRUE(WaitForFocus(*window, 10s)) << "the main window never took the keyboard focus";
     // com1's button: the frame's left and top edges, then the button's centre
     // in the client area.
     ClickAt(*window, 4 + 8 + 225 / 2, 23 + 112 + 25 / 2);

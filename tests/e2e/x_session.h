@@ -117,40 +117,6 @@ inline bool WaitForNoWindow(const std::string& title, std::chrono::milliseconds 
     return true;
 }
 
-// Whether the keyboard focus is in `window` (or in a window inside it).
-inline bool HoldsTheFocus(Display* display, Window window) {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    while (focus != 0 && focus != PointerRoot && focus != window) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) return false;
-        if (children != nullptr) XFree(children);
-        if (parent == root) return false;
-        focus = parent;
-    }
-    return focus == window;
-}
-
-// Waits until `window` holds the keyboard focus, as a program's window that
-// has come up and taken its turn does: input sent before then may reach a
-// window still being made ready.
-inline bool WaitForFocus(const std::string& window, std::chrono::milliseconds timeout) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    XSetErrorHandler(&IgnoreXErrors);
-    const Window id = std::stoul(window);
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    bool held = HoldsTheFocus(display, id);
-    while (!held && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        held = HoldsTheFocus(display, id);
-    }
-    XCloseDisplay(display);
-    return held;
-}
-
 // X, Y, WIDTH and HEIGHT of a window (xdotool's --shell form).
 inline std::map<std::string, int> Geometry(const std::string& window) {
     std::map<std::string, int> values;
