@@ -73,7 +73,6 @@ windows_side() {
   tests/e2e/own-x-server.sh 1280x1024 tests/wine/prepare-prefix.sh --stopped build/windows/wineprefix build/windows/wine-ports &
   local prefix=$!
   cmake --build build/windows -j"$jobs"
-  touch build/windows.built
   echo "-- built"; elapsed
   wait "$prefix"
   echo "-- Wine prefix made"; elapsed
@@ -89,7 +88,7 @@ windows_side() {
   fi
   cat build/windows-packages.log
 }
-rm -f build/linux.built build/windows.built
+rm -f build/linux.built
 windows_side >build/windows.log 2>&1 &
 windows=$!
 
@@ -103,14 +102,14 @@ elapsed
 
 # Beside the Linux tests, which mostly wait on the schedule's pauses: the
 # unit and pseudo-terminal tests under the sanitizers (line tables are enough
-# for their reports), from a build of their own. It is built once the
-# Windows program is: the cases under Wine, the longest wait, start no later
-# for it. Its tests on pseudo-terminals mostly wait out the real pauses:
-# many at once.
+# for their reports), from a build of their own made at a lower priority, so
+# that the cases under Wine, which draw and read the screen under a full
+# load, are never kept from their turn (at the same priority, they misread
+# captions in three runs of six). Its tests on pseudo-terminals mostly wait
+# out the real pauses: many at once.
 (configure sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
            -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
- until [[ -e build/windows.built ]]; do sleep 1; done &&
- cmake --build build/sanitize -j"$jobs" &&
+ nice -n 10 cmake --build build/sanitize -j"$jobs" &&
  echo "-- built" && elapsed &&
  ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 4))") >build/sanitize.log 2>&1 &
 sanitized=$!
