@@ -66,10 +66,10 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Wine, EraseEndToEnd, WindowsProgram);
 class WineAtDoubleScale : public EraseEndToEnd<WindowsProgram> {
 protected:
     void SetUp() override {
-        testing::Run("wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d 192 /f");
+        UseDotsPerInch(2 * kDefaultDotsPerInch);
         EraseEndToEnd<WindowsProgram>::SetUp();
     }
-    void TearDown() override { testing::Run("wine reg delete 'HKCU\\Control Panel\\Desktop' /v LogPixels /f"); }
+    void TearDown() override { UseDotsPerInch(kDefaultDotsPerInch); }
 };
 
 TEST_F(WineAtDoubleScale, TheClientAreaIsTwiceTheSizeAndShowsEveryLineOfTheInstructions) {
@@ -85,10 +85,7 @@ TEST_F(WineAtDoubleScale, TheClientAreaIsTwiceTheSizeAndShowsEveryLineOfTheInstr
 class WineInLanguage : public ::testing::TestWithParam<LanguageAtScale> {
 protected:
     void SetUp() override {
-        if (Scale() != 1) {
-            testing::Run("wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " +
-                         std::to_string(96 * Scale()) + " /f");
-        }
+        if (Scale() != 1) UseDotsPerInch(Scale() * kDefaultDotsPerInch);
         const std::string ports[3] = {kMissingDevice, com2_.Path(), kMissingDevice};
         const std::string locale = std::get<0>(GetParam()).locale;
         // com3 names a port the prefix does not have.
@@ -99,7 +96,7 @@ protected:
         ASSERT_TRUE(WaitUntilPainted(window_, 10s)) << "the main window never drew itself";
     }
     void TearDown() override {
-        if (Scale() != 1) testing::Run("wine reg delete 'HKCU\\Control Panel\\Desktop' /v LogPixels /f");
+        if (Scale() != 1) UseDotsPerInch(kDefaultDotsPerInch);
     }
     int Scale() const { return std::get<1>(GetParam()); }
 

@@ -19,13 +19,24 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A setting undone as a case ends: a failure is the case's, as a destructor
+// may not throw.
+template <class Undo>
+void UndoAtTheEnd(Undo undo) {
+    try {
+        undo();
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
+}
+
 // LogPixels for the programs started while it lives.
 class DotsPerInch {
 public:
-    explicit DotsPerInch(int dpi) {
-        Run("wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " + std::to_string(dpi) + " /f");
+    explicit DotsPerInch(int dpi) { UseDotsPerInch(dpi); }
+    ~DotsPerInch() {
+        UndoAtTheEnd([] { UseDotsPerInch(kDefaultDotsPerInch); });
     }
-    ~DotsPerInch() { Run("wine reg delete 'HKCU\\Control Panel\\Desktop' /v LogPixels /f"); }
     DotsPerInch(const DotsPerInch&) = delete;
     DotsPerInch& operator=(const DotsPerInch&) = delete;
 };
@@ -42,7 +53,7 @@ public:
         for (int n = kFirst; n <= kLast; ++n) {
             unlink((WineSetting("WINEPREFIX") + "/dosdevices/com" + std::to_string(n)).c_str());
         }
-        Apply([](int n) { return "\"COM" + std::to_string(n) + "\"=-"; });
+        UndoAtTheEnd([] { Apply([](int n) { return "\"COM" + std::to_string(n) + "\"=-"; }); });
     }
     HundredMorePorts(const HundredMorePorts&) = delete;
     HundredMorePorts& operator=(const HundredMorePorts&) = delete;
@@ -58,10 +69,11 @@ private:
         reg << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n";
         for (int n = kFirst; n <= kLast; ++n) reg << value(n) << "\n";
         reg.close();
+        RunWineProgram("regedit.exe", "/S 'C:\\ports.reg'");
         // The server's output goes nowhere: it would land among the test's
         // (it lists every object it holds when a terminal it opened hangs up).
-        Run("wine regedit /S 'C:\\ports.reg'; wineserver -k; wineserver -w; wineserver -p >/dev/null 2>&1; "
-            "wine cmd /c exit");
+        Run("wineserver -k; wineserver -w; wineserver -p >/dev/null 2>&1");
+        RunWineProgram("system32\\cmd.exe", "/c exit");
     }
 };
 

@@ -31,6 +31,10 @@ fi
 build=$(realpath "$1")
 scratch=$(mktemp -d)
 export WINEPREFIX="$build/wineprefix-installer" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's own programs go by their full paths: named bare, Wine looks them up
+# through its start.exe, which now and then fails on a busy machine
+# ("ShellExecuteEx failed: Internal error").
+reg='C:\windows\system32\reg.exe' cmd='C:\windows\system32\cmd.exe'
 export TAVREL_COM1=/nonexistent/tavrel-com1 TAVREL_COM2=/nonexistent/tavrel-com2 TAVREL_COM3=/nonexistent/tavrel-com3
 window_texts="$build/tests/window_texts.exe"
 tavrel_pid=
@@ -77,7 +81,7 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
 # registered NAME: the value NAME of Tavrel's uninstall entry, empty if none.
 registered() {
-    wine reg query "$uninstall_key\\Tavrel" /v "$1" 2>/dev/null | tr -d '\r' |
+    wine "$reg" query "$uninstall_key\\Tavrel" /v "$1" 2>/dev/null | tr -d '\r' |
         awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_[A-Z_]+ +/, ""); print }'
 }
 
@@ -90,10 +94,10 @@ expect_installed() {
     diff -u "$scratch/expected" "$scratch/installed" || fail "Program Files\\Tavrel holds other files than expected"
     [[ -f $shortcut ]] || fail "no Start-menu shortcut Tavrel.lnk"
     grep -qa 'Program Files\\Tavrel\\tavrel.exe' "$shortcut" || fail "the shortcut does not lead to tavrel.exe"
-    local name value
+    local name value actual
     while IFS='|' read -r name value; do
-        [[ $(registered "$name") == "$value" ]] ||
-            fail "uninstall entry: $name is '$(registered "$name")', expected '$value'"
+        actual=$(registered "$name")
+        [[ $actual == "$value" ]] || fail "uninstall entry: $name is '$actual', expected '$value'"
     done <<EOT
 DisplayName|Tavrel
 DisplayVersion|$expected_version
@@ -104,7 +108,7 @@ UninstallString|"C:\\Program Files\\Tavrel\\Uninstall.exe"
 QuietUninstallString|"C:\\Program Files\\Tavrel\\Uninstall.exe" /S
 EOT
     local entries
-    entries=$(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -ci 'tavrel' || true)
+    entries=$(wine "$reg" query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -ci 'tavrel' || true)
     [[ $entries -eq 1 ]] || fail "$entries uninstall entries name Tavrel, expected one"
 }
 
@@ -148,7 +152,7 @@ expect_box() {
 state() {
     if [[ -d $folder ]]; then (cd "$folder" && sha256sum -- *); fi
     [[ -f $shortcut ]] && echo "shortcut"
-    wine reg query "$uninstall_key\\Tavrel" 2>/dev/null | tr -d '\r' | sort
+    wine "$reg" query "$uninstall_key\\Tavrel" 2>/dev/null | tr -d '\r' | sort
 }
 expect_unchanged() {
     state >"$scratch/state-after"
@@ -170,7 +174,7 @@ stop_tavrel() {
 # otherwise (_?= must come last and unquoted); its status is the line's.
 run_batch() {
     printf '@echo off\r\n%s\r\nexit %%ERRORLEVEL%%\r\n' "$1" >"$WINEPREFIX/drive_c/installer-check.bat"
-    wine cmd /c 'C:\installer-check.bat' </dev/null
+    wine "$cmd" /c 'C:\installer-check.bat' </dev/null
 }
 
 # The first page greets the owner in the system's display language (Spanish
@@ -258,7 +262,8 @@ wait "$setup_pid" || status=$?
 [[ $status -eq 1 ]] || fail "refusing to go back a version ended with status $status, expected 1"
 expect_unchanged "refusing to go back a version"
 wine "$earlier" /S || fail "the earlier installer, silently over $version, ended with status $?"
-[[ $(registered DisplayVersion) == "$earlier_version" ]] || fail "going back silently left $(registered DisplayVersion)"
+registered_version=$(registered DisplayVersion)
+[[ $registered_version == "$earlier_version" ]] || fail "going back silently left $registered_version"
 wine "$installer" /S || fail "the installer ended with status $?"
 expect_installed "$version" LICENSE.txt README.txt Uninstall.exe tavrel.exe
 echo "an older version over a newer one: asked in German, No kept $version; silently allowed"

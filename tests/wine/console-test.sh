@@ -39,7 +39,7 @@ run_in_cmd() {
         done
         echo 'exit 0'
     } | sed 's/$/\r/' >"$WINEPREFIX/drive_c/console-test.bat"
-    LANG=$locale LC_ALL=$locale script -qec 'wine cmd /c C:\\console-test.bat' /dev/null </dev/null |
+    LANG=$locale LC_ALL=$locale script -qec 'wine C:\\windows\\system32\\cmd.exe /c C:\\console-test.bat' /dev/null </dev/null |
         sed 's/\x1b\[[0-9;?]*[A-Za-z]//g; s/\r//g' >"$scratch/console"
 }
 

@@ -19,6 +19,10 @@ fi
 prefix=$(realpath -m "$1")
 ports=$(realpath -m "$2")
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's own programs go by their full paths: named bare, Wine looks them up
+# through its start.exe, which now and then fails on a busy machine
+# ("ShellExecuteEx failed: Internal error").
+system='C:\windows\system32'
 mkdir -p "$ports"
 for n in 1 2 3 5; do ln -sfn /nonexistent/tavrel-wine-port "$ports/com$n"; done
 
@@ -27,7 +31,7 @@ for n in 1 2 3 5; do ln -sfn /nonexistent/tavrel-wine-port "$ports/com$n"; done
 start_wine() {
   [[ -z $stopped ]] || return 0
   wineserver -p >/dev/null 2>&1
-  wine cmd /c exit >/dev/null 2>&1
+  wine "$system\cmd.exe" /c exit >/dev/null 2>&1
 }
 
 # What the prefix was last prepared for: a prefix prepared already for the
@@ -39,11 +43,11 @@ if [[ -f "$prefix/system.reg" && $(cat "$prepared_for" 2>/dev/null) == "$ports" 
 fi
 rm -f "$prepared_for"
 if [[ ! -f "$prefix/system.reg" ]]; then
-  wine wineboot -i >/dev/null 2>&1
+  wine "$system\wineboot.exe" -i >/dev/null 2>&1
 fi
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+wine "$system\reg.exe" add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 for n in 1 2 3 5; do
-  wine reg add 'HKLM\Software\Wine\Ports' /v "COM$n" /d "$ports/com$n" /f >/dev/null 2>&1
+  wine "$system\reg.exe" add 'HKLM\Software\Wine\Ports' /v "COM$n" /d "$ports/com$n" /f >/dev/null 2>&1
 done
 # Wine builds its device links when its server starts: restart it so the
 # mapping above is in force for every program the tests run (stopping it
