@@ -136,6 +136,9 @@ inline int CaptionClearance(const std::string& window, double scale, int clientW
     const ScreenArea button = Inside(ButtonArea(window, scale, clientWidth, clientHeight, number),
                                      static_cast<int>(5 * scale + 0.5));  // past the frame and the dotted focus rectangle
     const auto pixels = ScreenPixels(button.left, button.top, button.width, button.height);
+    if (pixels.size() != static_cast<std::size_t>(button.width) * static_cast<std::size_t>(button.height)) {
+        throw std::runtime_error("cannot read com" + std::to_string(number) + "'s button off the screen");
+    }
     int first = -1, last = -1;
     for (int col = 0; col < button.width; ++col) {
         for (int row = 0; row < button.height; ++row) {
@@ -148,6 +151,19 @@ inline int CaptionClearance(const std::string& window, double scale, int clientW
         }
     }
     return first < 0 ? -1 : std::min(first, button.width - 1 - last);
+}
+
+// The whole screen as a PNG in the working folder, named after the running
+// case, for a case that fails on what it saw; returns the file's path.
+inline std::string SaveTheScreen() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test == nullptr ? "screen" : std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    char folder[4096];
+    const std::string path =
+        std::string(getcwd(folder, sizeof folder) == nullptr ? "." : folder) + "/" + name + ".failed.png";
+    Run("xwd -silent -root | xwdtopnm 2>/dev/null | pnmtopng > '" + path + "'");
+    return path;
 }
 
 // Every button's caption shows whole, clear of the button's sides, once the
@@ -167,9 +183,16 @@ inline void ExpectCaptionsInsideTheirButtons(const std::string& window, double s
     };
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!clear() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    bool failed = false;
     for (int number = 1; number <= 3; ++number) {
         EXPECT_GE(clearance[number - 1], least)
             << "the caption of com" << number << "'s button runs to its sides or does not show";
+        failed = failed || clearance[number - 1] < least;
+    }
+    if (failed) {
+        const auto at = Geometry(window);
+        ADD_FAILURE() << "the window at " << at.at("X") << "," << at.at("Y") << ", " << at.at("WIDTH") << "x"
+                      << at.at("HEIGHT") << "; the screen as it was: " << SaveTheScreen();
     }
 }
 

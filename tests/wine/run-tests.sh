@@ -39,8 +39,10 @@ run_own_tests() {
   ' >"$windows_build/wine-own-tests.log" 2>&1
 }
 
-# run_shard INDEX: its share of the end-to-end cases, its output in a log.
+# run_shard INDEX: its share of the end-to-end cases, its output in a log,
+# and what a case leaves on failing (a picture of the screen) beside it.
 run_shard() {
+  cd "$windows_build"
   WINEPREFIX="$windows_build/wineprefix-shard$1" TAVREL_WINE_PORTS="$windows_build/wine-ports-shard$1" \
   GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$1" \
   "$own_x_server" 1280x1024 bash -c '
