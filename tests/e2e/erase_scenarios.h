@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
+#include <map>
 
 #include "e2e/x_session.h"
 #include "support/expected_wire.h"
@@ -153,16 +155,23 @@ inline int CaptionClearance(const std::string& window, double scale, int clientW
     return first < 0 ? -1 : std::min(first, button.width - 1 - last);
 }
 
-// The whole screen as a PNG in the working folder, named after the running
-// case, for a case that fails on what it saw; returns the file's path.
-inline std::string SaveTheScreen() {
+// The window's area of the screen as a PPM picture in the working folder,
+// named after the running case, for a case that fails on what it saw;
+// returns the file's path.
+inline std::string SaveTheWindowArea(const std::map<std::string, int>& at) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = test == nullptr ? "screen" : std::string(test->test_suite_name()) + "." + test->name();
     std::replace(name.begin(), name.end(), '/', '_');
     char folder[4096];
     const std::string path =
-        std::string(getcwd(folder, sizeof folder) == nullptr ? "." : folder) + "/" + name + ".failed.png";
-    Run("xwd -silent -root | xwdtopnm 2>/dev/null | pnmtopng > '" + path + "'");
+        std::string(getcwd(folder, sizeof folder) == nullptr ? "." : folder) + "/" + name + ".failed.ppm";
+    const int width = at.at("WIDTH"), height = at.at("HEIGHT");
+    const auto pixels = ScreenPixels(at.at("X"), at.at("Y"), width, height);
+    std::ofstream picture(path, std::ios::binary);
+    picture << "P6\n" << width << " " << height << "\n255\n";
+    for (const unsigned long pixel : pixels) {
+        for (const int shift : {16, 8, 0}) picture.put(static_cast<char>((pixel >> shift) & 0xFF));
+    }
     return path;
 }
 
@@ -192,7 +201,7 @@ inline void ExpectCaptionsInsideTheirButtons(const std::string& window, double s
     if (failed) {
         const auto at = Geometry(window);
         ADD_FAILURE() << "the window at " << at.at("X") << "," << at.at("Y") << ", " << at.at("WIDTH") << "x"
-                      << at.at("HEIGHT") << "; the screen as it was: " << SaveTheScreen();
+                      << at.at("HEIGHT") << "; as it showed: " << SaveTheWindowArea(at);
     }
 }
 
