@@ -54,6 +54,7 @@ private:
                                                 std::map<std::string, std::string> environment) {
         for (int n = 0; n < 3; ++n) WireComPort(n + 1, ports[n]);
         environment["WINEDEBUG"] = "-all";
+        ParkThePointer();  // the cases share the X server
         return std::make_unique<ChildProcess>(
             std::vector<std::string>{"wine", WineSetting("TAVREL_WINDOWS_PROGRAM")}, environment);
     }

@@ -138,6 +138,12 @@ inline void ClickAt(const std::string& window, int x, int y) {
     Run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
+// The pointer to the screen's corner, away from where windows open: left
+// over a button by the case before, it brings up that button's tooltip once
+// the next window opens under it, and the tooltip covers what a case reads
+// off the screen and takes a click meant for the button under it.
+inline void ParkThePointer() { Run("xdotool mousemove 0 0"); }
+
 inline void PressKey(const std::string& window, const std::string& key) {
     Run("xdotool windowfocus --sync " + window + " key " + key);
 }
