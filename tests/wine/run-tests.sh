@@ -40,7 +40,7 @@ run_own_tests() {
 }
 
 # run_shard INDEX: its share of the end-to-end cases, its output in a log,
-# and what a case leaves on failing (a picture of the screen) beside it.
+# and what a case leaves on failing (a picture of its window) beside it.
 run_shard() {
   cd "$windows_build"
   WINEPREFIX="$windows_build/wineprefix-shard$1" TAVREL_WINE_PORTS="$windows_build/wine-ports-shard$1" \
