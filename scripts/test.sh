@@ -103,10 +103,9 @@ elapsed
 # Beside the Linux tests, which mostly wait on the schedule's pauses: the
 # unit and pseudo-terminal tests under the sanitizers (line tables are enough
 # for their reports), from a build of their own made at a lower priority, so
-# that the cases under Wine, which draw and read the screen under a full
-# load, are never kept from their turn (at the same priority, they misread
-# captions in four runs of six). Its tests on pseudo-terminals mostly wait
-# out the real pauses: many at once.
+# that the end-to-end cases, which wait on windows and on the schedule's
+# pauses, are never kept from their turn. Its tests on pseudo-terminals
+# mostly wait out the real pauses: many at once.
 (configure sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
            -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
  nice -n 10 cmake --build build/sanitize -j"$jobs" &&
