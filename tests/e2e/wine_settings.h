@@ -30,7 +30,7 @@ inline void WireComPort(int number, const std::string& path) {
 // with arguments quoted for the shell; throws unless it ends with status 0.
 // Named bare ("wine reg"), a program is looked up through Wine's start.exe,
 // whose lookup fails now and then on a busy machine ("ShellExecuteEx failed:
-// Internal error"), once in a few hundred runs.
+// Internal error"; once in 1,650 runs with both cores busy).
 inline void RunWineProgram(const std::string& program, const std::string& arguments) {
     const std::string command = "wine 'C:\\windows\\" + program + "' " + arguments;
     const int status = std::system((command + " >/dev/null 2>&1").c_str());
