@@ -269,9 +269,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X server (the test command runs one)";
         const std::string ports[3] = {com1_.Path(), com2_.Path(), kMissingDevice};
-        // Cases that share an X server (under Wine) follow one another: the
-        // window of the one before may still be going.
-        ASSERT_TRUE(WaitForNoWindow("Tavrel", 10s)) << "an earlier program's window stayed up";
+        ClearTheScreenForTheNextProgram();
         program_ = Program::Start(ports);
         WaitForTheMainWindow();
     }

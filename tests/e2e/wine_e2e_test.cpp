@@ -54,7 +54,6 @@ private:
                                                 std::map<std::string, std::string> environment) {
         for (int n = 0; n < 3; ++n) WireComPort(n + 1, ports[n]);
         environment["WINEDEBUG"] = "-all";
-        ParkThePointer();  // the cases share the X server
         return std::make_unique<ChildProcess>(
             std::vector<std::string>{"wine", WineSetting("TAVREL_WINDOWS_PROGRAM")}, environment);
     }
@@ -86,6 +85,7 @@ TEST_F(WineAtDoubleScale, TheClientAreaIsTwiceTheSizeAndShowsEveryLineOfTheInstr
 class WineInLanguage : public ::testing::TestWithParam<LanguageAtScale> {
 protected:
     void SetUp() override {
+        ClearTheScreenForTheNextProgram();
         if (Scale() != 1) UseDotsPerInch(Scale() * kDefaultDotsPerInch);
         const std::string ports[3] = {kMissingDevice, com2_.Path(), kMissingDevice};
         const std::string locale = std::get<0>(GetParam()).locale;

@@ -92,6 +92,7 @@ void ExpectWholeOnTheScreen(const std::string& window) {
 }
 
 TEST(WineAtAHugeDotsPerInchSetting, TheMainWindowStandsWholeOnTheScreen) {
+    ClearTheScreenForTheNextProgram();
     WireTheButtonsToNothing();
     const DotsPerInch huge(100000);
     ChildProcess program({"wine", WineSetting("TAVREL_WINDOWS_PROGRAM")}, {{"WINEDEBUG", "-all"}});
@@ -105,6 +106,7 @@ TEST(WineAtAHugeDotsPerInchSetting, TheMainWindowStandsWholeOnTheScreen) {
 // com1 names a port that is not there: its error box offers the ports
 // present instead, as many as fit.
 TEST(WineWithOverAHundredPorts, TheErrorBoxOfferingThemStandsWholeOnTheScreen) {
+    ClearTheScreenForTheNextProgram();
     WireTheButtonsToNothing();
     const HundredMorePorts ports;
     ChildProcess program({"wine", WineSetting("TAVREL_WINDOWS_PROGRAM")},

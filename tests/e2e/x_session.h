@@ -144,6 +144,16 @@ inline void ClickAt(const std::string& window, int x, int y) {
 // off the screen and takes a click meant for the button under it.
 inline void ParkThePointer() { Run("xdotool mousemove 0 0"); }
 
+// Cases that share an X server (under Wine) follow one another: waits until
+// the window of the case before is gone (taken for the next program's, it
+// would vanish under the checks) and parks the pointer.
+inline void ClearTheScreenForTheNextProgram() {
+    if (!WaitForNoWindow("Tavrel", std::chrono::seconds(10))) {
+        throw std::runtime_error("an earlier program's window stayed up");
+    }
+    ParkThePointer();
+}
+
 inline void PressKey(const std::string& window, const std::string& key) {
     Run("xdotool windowfocus --sync " + window + " key " + key);
 }
