@@ -191,14 +191,16 @@ inline void ExpectCaptionsInsideTheirButtons(const std::string& window, double s
         return all;
     };
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!clear() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    bool failed = false;
+    bool allClear = clear();
+    while (!allClear && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        allClear = clear();
+    }
     for (int number = 1; number <= 3; ++number) {
         EXPECT_GE(clearance[number - 1], least)
             << "the caption of com" << number << "'s button runs to its sides or does not show";
-        failed = failed || clearance[number - 1] < least;
     }
-    if (failed) {
+    if (!allClear) {
         const auto at = Geometry(window);
         ADD_FAILURE() << "the window at " << at.at("X") << "," << at.at("Y") << ", " << at.at("WIDTH") << "x"
                       << at.at("HEIGHT") << "; as it showed: " << SaveTheWindowArea(at);
