@@ -1,5 +1,8 @@
 // The Linux program: its ports are wired through TAVREL_COM1..3.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 
 #include "e2e/erase_scenarios.h"
 #include "support/sysfs_tree.h"
@@ -8,6 +11,23 @@ namespace tavrel::testing {
 namespace {
 
 struct LinuxProgram {
+    // A home of the program's own, which a case may look into afterwards;
+    // gone with the test program.
+    static const std::string& Home() {
+        static const struct OwnHome {
+            OwnHome() {
+                path = (std::filesystem::temp_directory_path() / "tavrel-home-XXXXXX").string();
+                if (mkdtemp(path.data()) == nullptr) throw std::runtime_error("cannot make a home for the program");
+            }
+            ~OwnHome() {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+            std::string path;
+        } home;
+        return home.path;
+    }
+
     // No window manager runs: the X window is exactly the client area.
     static constexpr int kClientX = 0, kClientY = 0;
     static constexpr int kClientWidth = 242, kClientHeight = 209;
@@ -19,8 +39,10 @@ struct LinuxProgram {
     static std::unique_ptr<ChildProcess> Start(const std::string ports[3]) {
         return std::make_unique<ChildProcess>(
             std::vector<std::string>{TAVREL_PROGRAM},
-            std::map<std::string, std::string>{
-                {"TAVREL_COM1", ports[0]}, {"TAVREL_COM2", ports[1]}, {"TAVREL_COM3", ports[2]}});
+            std::map<std::string, std::string>{{"HOME", Home()},
+                                               {"TAVREL_COM1", ports[0]},
+                                               {"TAVREL_COM2", ports[1]},
+                                               {"TAVREL_COM3", ports[2]}});
     }
 
     // The program in a mount namespace of its own whose /sys and /dev are a
@@ -91,6 +113,23 @@ TEST_F(LinuxWindows, OfferTheIconAtEverySizeFrom16To128Pixels) {
     ASSERT_TRUE(box);
     EXPECT_EQ(iconSizes(*box), sizes);
     PressKey(*box, "Return");
+}
+
+// The focus drawn on a button makes FLTK read its options, and it wrote its
+// preference files back into the owner's home then.
+TEST_F(LinuxWindows, LeaveTheOwnersHomeAsItWas) {
+    const auto geometry = Geometry(window_);
+    const int x = geometry.at("X") + 8, y = geometry.at("Y") + 112, w = 225, h = 3 * 32;
+    const auto before = ScreenPixels(x, y, w, h);
+    PressKey(window_, "Tab");
+    ASSERT_TRUE(WaitForChangedPixels(x, y, w, h, before, true, 5s)) << "Tab drew the focus on no button";
+    AskToClose(window_);
+    EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(0));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(LinuxProgram::Home())) {
+        left.push_back(entry.path().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 // The desktop at 192 dots per inch, as its X resources say.

@@ -10,6 +10,7 @@
 #include "window/application.h"
 #include "window/fltk/box_window.h"
 #include "window/fltk/ending.h"
+#include "window/fltk/fltk_options.h"
 #include "window/fltk/look.h"
 #include "window/main_form.h"
 #include "window/fltk/main_window.h"
@@ -55,6 +56,7 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
     Title = ApplicationTitleFromPath(ExecutablePath());
+    TakeFltksOptionsWithoutTheirFiles();
     Fl::lock();  // lets the erase's worker thread wake this one with Fl::awake
     platform_->ending = std::make_unique<EndingWatch>(*this);
     platform_->look = TakeTheDesktopsLook();
