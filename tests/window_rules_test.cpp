@@ -54,6 +54,14 @@ TEST(WindowRules, AnswerEachPromiseOfTheReadme) {
         {S::Idle, E::MenuKey, O::OpenPortMenu},
         {S::Running, E::RightClick, O::Nothing},
         {S::Idle, E::Tab, O::MoveFocus},
+        // A close of the box on top: the progress box's is the window's (the
+        // focus is on it during a run); any other box's is its Escape.
+        {S::Running, E::BoxClose, O::AskWhetherToStop},
+        {S::LastPacketOut, E::BoxClose, O::EndRunThenEnd},
+        {S::ErrorBox, E::BoxClose, O::Dismiss},
+        {S::OfferBox, E::BoxClose, O::Dismiss},
+        {S::CloseQuestion, E::BoxClose, O::Dismiss},
+        {S::Notice, E::BoxClose, O::Dismiss},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Rule(c.state, c.event), c.outcome)
@@ -68,6 +76,15 @@ TEST(WindowRules, NeverDropACloseOrASignalAndNeverEnterMenuModeOrOpenAMenuOverAn
             EXPECT_NE(Rule(state, event), O::Nothing) << NameOf(state) << " x " << NameOf(event);
         }
         EXPECT_EQ(Rule(state, E::MenuModeKey), O::Nothing) << NameOf(state);
+        // A box closes as its Escape would, or as the window would; with no
+        // box up there is none to close.
+        const O boxClose = Rule(state, E::BoxClose);
+        if (state == S::Idle || state == S::PortMenu) {
+            EXPECT_EQ(boxClose, O::Nothing) << NameOf(state);
+        } else {
+            EXPECT_TRUE(boxClose == Rule(state, E::Escape) || boxClose == Rule(state, E::Close))
+                << NameOf(state) << ": " << NameOf(boxClose);
+        }
         if (state != S::Idle) {
             EXPECT_NE(Rule(state, E::RightClick), O::OpenPortMenu) << NameOf(state);
             EXPECT_NE(Rule(state, E::MenuKey), O::OpenPortMenu) << NameOf(state);

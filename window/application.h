@@ -41,8 +41,10 @@ struct ProgressView {
 };
 
 // A modal box over the main window that shows a run going on and, while
-// there is something to cancel, a Cancel button (Escape and the box's close
-// button press it too). It closes when destroyed.
+// there is something to cancel, a Cancel button (Escape presses it too). A
+// close of the box (its title bar's button, Alt+F4) is a close of the main
+// window, which the focus on the box would otherwise keep from it. It closes
+// when destroyed.
 class ProgressBox {
 public:
     virtual ~ProgressBox() = default;

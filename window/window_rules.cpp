@@ -6,45 +6,56 @@ namespace tavrel {
 namespace {
 
 using O = WindowOutcome;
-constexpr std::size_t kEvents = static_cast<std::size_t>(WindowEvent::LastPacketBegan) + 1;
+constexpr std::size_t kEvents = static_cast<std::size_t>(WindowEvent::BoxClose) + 1;
 constexpr std::size_t kStates = static_cast<std::size_t>(WindowState::Notice) + 1;
 using Row = std::array<WindowOutcome, kEvents>;
 
 // One row a state, one column an event, in the order the enums declare them:
 //   Close, Destroyed, Signal, DisplayLost,
 //   Return, Space, Escape, Tab,
-//   RightClick, MenuKey, MenuModeKey, LastPacketBegan
+//   RightClick, MenuKey, MenuModeKey, LastPacketBegan,
+//   BoxClose
 //
 // Return never starts a run from the main window: a key held or pressed once
 // too often after a box must start nothing. Alt and F10 never enter menu
 // mode: the window has no menu bar, and on Windows that mode would hold up
-// everything else the window's thread does.
+// everything else the window's thread does. A close of the progress box is a
+// close of the window (the focus is on the box during a run); a close of any
+// other box is that box's Escape.
 constexpr std::array<Row, kStates> kRules{{
     /* Idle */ {O::End, O::End, O::End, O::End,  //
                 O::Nothing, O::PressFocusedButton, O::Nothing, O::MoveFocus,
-                O::OpenPortMenu, O::OpenPortMenu, O::Nothing, O::Nothing},
+                O::OpenPortMenu, O::OpenPortMenu, O::Nothing, O::Nothing,  //
+                O::Nothing},
     /* PortMenu */ {O::End, O::End, O::End, O::End,  //
                     O::ChooseMarkedLine, O::Nothing, O::Dismiss, O::Nothing,
-                    O::Nothing, O::Nothing, O::Nothing, O::Nothing},
+                    O::Nothing, O::Nothing, O::Nothing, O::Nothing,  //
+                    O::Nothing},
     /* ErrorBox */ {O::End, O::End, O::End, O::End,  //
                     O::PressFocusedButton, O::PressFocusedButton, O::Dismiss, O::MoveFocus,
-                    O::Nothing, O::Nothing, O::Nothing, O::Nothing},
+                    O::Nothing, O::Nothing, O::Nothing, O::Nothing,  //
+                    O::Dismiss},
     /* OfferBox */ {O::End, O::End, O::End, O::End,  //
                     O::PressFocusedButton, O::PressFocusedButton, O::Dismiss, O::MoveFocus,
-                    O::Nothing, O::Nothing, O::Nothing, O::Nothing},
+                    O::Nothing, O::Nothing, O::Nothing, O::Nothing,  //
+                    O::Dismiss},
     /* Running */ {O::AskWhetherToStop, O::EndRunThenEnd, O::EndRunThenEnd, O::EndRunThenEnd,  //
                    O::PressFocusedButton, O::PressFocusedButton, O::Dismiss, O::MoveFocus,
-                   O::Nothing, O::Nothing, O::Nothing, O::Nothing},
+                   O::Nothing, O::Nothing, O::Nothing, O::Nothing,  //
+                   O::AskWhetherToStop},
     // Nothing is left to stop: a close only skips the wait and the notice.
     /* LastPacketOut */ {O::EndRunThenEnd, O::EndRunThenEnd, O::EndRunThenEnd, O::EndRunThenEnd,  //
                          O::Nothing, O::Nothing, O::Nothing, O::Nothing,
-                         O::Nothing, O::Nothing, O::Nothing, O::Nothing},
+                         O::Nothing, O::Nothing, O::Nothing, O::Nothing,  //
+                         O::EndRunThenEnd},
     /* CloseQuestion */ {O::KeepTheOneQuestion, O::EndRunThenEnd, O::EndRunThenEnd, O::EndRunThenEnd,  //
                          O::PressFocusedButton, O::PressFocusedButton, O::Dismiss, O::MoveFocus,
-                         O::Nothing, O::Nothing, O::Nothing, O::AskAsComplete},
+                         O::Nothing, O::Nothing, O::Nothing, O::AskAsComplete,  //
+                         O::Dismiss},
     /* Notice */ {O::EndRunThenEnd, O::EndRunThenEnd, O::EndRunThenEnd, O::EndRunThenEnd,  //
                   O::PressFocusedButton, O::PressFocusedButton, O::Dismiss, O::MoveFocus,
-                  O::Nothing, O::Nothing, O::Nothing, O::Nothing},
+                  O::Nothing, O::Nothing, O::Nothing, O::Nothing,  //
+                  O::Dismiss},
 }};
 
 }  // namespace
@@ -62,7 +73,8 @@ std::string_view NameOf(WindowState state) {
 std::string_view NameOf(WindowEvent event) {
     constexpr std::array<std::string_view, kEvents> names{
         "close",  "destroyed", "signal",      "display lost", "Return",         "Space",
-        "Escape", "Tab",       "right-click", "menu key",     "Alt or F10", "last packet began"};
+        "Escape", "Tab",       "right-click", "menu key",     "Alt or F10", "last packet began",
+        "close of the box"};
     return names[static_cast<std::size_t>(event)];
 }
 

@@ -34,6 +34,9 @@ enum class WindowEvent {
     MenuKey,          // the menu key or Shift+F10 on a button
     MenuModeKey,      // Alt or F10 alone, which would enter a menu bar
     LastPacketBegan,  // the run's own step, while something is up
+    // The box on top closed (its title bar's button, Alt+F4): the focus is
+    // on the box, so a close the owner meant for the program may reach it.
+    BoxClose,
 };
 
 enum class WindowOutcome {

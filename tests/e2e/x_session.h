@@ -2,6 +2,7 @@
 // Drives real windows in the X server named by DISPLAY with xdotool, the way
 // a person would: find a window by its title, click at a position, press a key.
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -86,13 +87,28 @@ inline std::vector<std::pair<Window, XWindowAttributes>> VisibleTopLevelWindows(
 // in UTF-8), looked up in the X server directly: the tests ask this many
 // times a second, and a program started for each look would load the
 // machine.
+// Under a window manager a program's window stands inside the manager's
+// frame, an untitled window straight under the root.
 inline std::vector<std::string> WindowsTitled(const std::string& title) {
     std::vector<std::string> found;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return found;
     XSetErrorHandler(&IgnoreXErrors);
     for (const auto& [window, attributes] : VisibleTopLevelWindows(display)) {
-        if (WindowTitle(display, window) == title) found.push_back(std::to_string(window));
+        const std::string shown = WindowTitle(display, window);
+        if (shown == title) found.push_back(std::to_string(window));
+        if (!shown.empty()) continue;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) continue;
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes inner{};
+            if (XGetWindowAttributes(display, children[i], &inner) != 0 && inner.map_state == IsViewable &&
+                WindowTitle(display, children[i]) == title) {
+                found.push_back(std::to_string(children[i]));
+            }
+        }
+        if (children != nullptr) XFree(children);
     }
     XCloseDisplay(display);
     return found;
@@ -222,6 +238,62 @@ inline bool WaitForKeyboardGrab(std::chrono::milliseconds timeout) {
     }
     XCloseDisplay(display);
     return grabbed;
+}
+
+// The window a window manager has made the active one, from its own word
+// on the root window; nothing where none runs.
+inline std::string ActiveWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return {};
+    Atom type = None;
+    int format = 0;
+    unsigned long length = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string active;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1,
+                           False, XA_WINDOW, &type, &format, &length, &after, &data) == Success &&
+        data != nullptr) {
+        if (length == 1) active = std::to_string(*reinterpret_cast<const Window*>(data));
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return active;
+}
+
+// Waits until the window manager has given `window` the focus, as it does a
+// new box: keys a person types then reach it.
+inline bool WaitUntilActive(const std::string& window, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (ActiveWindow() != window) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Keys typed as a person types them, to whatever holds the focus (the
+// window manager hears its own, Alt+F4 among them).
+inline void TypeKeys(const std::string& keys) { Run("xdotool key " + keys); }
+
+// Whether some client holds the keyboard now, as an open popup menu does.
+inline bool KeyboardGrabbed() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const int result =
+        XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (result == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return result == AlreadyGrabbed || result == GrabFrozen;
+}
+
+inline bool WaitForNoKeyboardGrab(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (KeyboardGrabbed()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 // Asks the window to close, as a window manager's close button does.

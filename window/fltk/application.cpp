@@ -96,7 +96,8 @@ int TApplication::ShowPortOfferBox(const std::string& text, const std::string& c
 }
 
 std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {
-    return ShowFltkProgressBox(caption, platform_->look, platform_->mainWindow, platform_->progressBox);
+    return ShowFltkProgressBox(caption, platform_->look, platform_->mainWindow, platform_->progressBox,
+                               [this] { Answer(WindowEvent::BoxClose); });
 }
 
 void TApplication::FocusProgressBox() {

@@ -1,10 +1,13 @@
 #include "window/fltk/progress_box.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Progress.H>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "window/box_layout.h"
 #include "window/fltk/box_window.h"
@@ -16,8 +19,11 @@ namespace {
 
 class FltkProgressBox final : public ProgressBox {
 public:
-    FltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner, Fl_Window*& openBox)
-        : openBox_(openBox), window_(look.S(ProgressBoxLayout::ClientWidth), look.S(ProgressBoxLayout::ClientHeight)) {
+    FltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner, Fl_Window*& openBox,
+                    std::function<void()> closeTheWindow)
+        : openBox_(openBox),
+          closeTheWindow_(std::move(closeTheWindow)),
+          window_(look.S(ProgressBoxLayout::ClientWidth), look.S(ProgressBoxLayout::ClientHeight)) {
         window_.copy_label(caption.c_str());
         for (const ProgressPartPlace& part : ProgressBoxLayout::Parts) {
             const Rect& at = part.place;
@@ -47,9 +53,8 @@ public:
             look.UseBoxFont(*widget);
         }
         window_.end();
-        // Escape and the close button cancel; the box itself closes only when
-        // the run is over.
-        window_.callback(&OnCancel, this);
+        // The box itself closes only when the run is over.
+        window_.callback(&OnEscapeOrClose, this);
         ShowAsBoxOf(window_, owner);
         cancel_->take_focus();
         openBox_ = &window_;
@@ -74,6 +79,17 @@ public:
 private:
     static void OnCancel(Fl_Widget*, void* self) { static_cast<FltkProgressBox*>(self)->pressed_ = true; }
 
+    // Escape is Cancel. A close (the title bar's button, Alt+F4) reaches the
+    // box because the focus is on it during a run, but the owner meant the
+    // program: it is a close of the window, which asks before it stops.
+    static void OnEscapeOrClose(Fl_Widget* widget, void* self) {
+        if (Fl::event() == FL_CLOSE) {
+            static_cast<FltkProgressBox*>(self)->closeTheWindow_();
+        } else {
+            OnCancel(widget, self);
+        }
+    }
+
     // Each line as wide as the widget holds, a long device's name shortened
     // in its middle, so that its end (an adapter's serial) shows.
     static void SetLabel(Fl_Widget* widget, std::string& shownNow, const std::string& text) {
@@ -87,6 +103,7 @@ private:
     }
 
     Fl_Window*& openBox_;
+    const std::function<void()> closeTheWindow_;
     Fl_Double_Window window_;
     std::string headingShown_, statusShown_;  // as the run gave them, before fitting
     Fl_Box* heading_ = nullptr;
@@ -99,8 +116,8 @@ private:
 }  // namespace
 
 std::unique_ptr<ProgressBox> ShowFltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner,
-                                                 Fl_Window*& openBox) {
-    return std::make_unique<FltkProgressBox>(caption, look, owner, openBox);
+                                                 Fl_Window*& openBox, std::function<void()> closeTheWindow) {
+    return std::make_unique<FltkProgressBox>(caption, look, owner, openBox, std::move(closeTheWindow));
 }
 
 }  // namespace tavrel

@@ -3,6 +3,7 @@
 
 #include <FL/Fl_Window.H>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,8 @@
 namespace tavrel {
 
 // Modal over the owner; shown until destroyed, and named in `openBox` meanwhile.
+// Escape and Cancel cancel; a close of the box is `closeTheWindow`.
 std::unique_ptr<ProgressBox> ShowFltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner,
-                                                 Fl_Window*& openBox);
+                                                 Fl_Window*& openBox, std::function<void()> closeTheWindow);
 
 }  // namespace tavrel
