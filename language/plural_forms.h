@@ -24,9 +24,11 @@
 namespace tavrel {
 
 namespace plural_forms_detail {
-// Outside constant evaluation only: the message the tests (and any reader at
-// run time) get.
-[[noreturn]] inline void ThrowUnreadable(std::string_view catalogue, std::string_view text, std::size_t at, const char* why) {
+// A fault's message at run time. Not constexpr on purpose: in the compiler,
+// reaching this call is what stops the build, and the compiler's notes above
+// its error show Read's call (the catalogue, its rule) and Refuse's (why).
+[[noreturn]] inline void ThrowUnreadable(std::string_view catalogue, std::string_view text, std::size_t at,
+                                         const char* why) {
     throw std::invalid_argument(std::string(catalogue) + ": Plural-Forms \"" + std::string(text) + "\": " + why +
                                 (at < text.size() ? " at \"" + std::string(text.substr(at)) + "\"" : ""));
 }

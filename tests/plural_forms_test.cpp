@@ -135,7 +135,8 @@ TEST(PluralFormsTest, RefusesWhatGettextWouldNotTake) {
 
 TEST(PluralFormsTest, ShowsWhereTheRuleGoesWrong) {
     try {
-        PluralForms::Read("po/pl.po", "nplurals=3; plural=n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20 1 : 2;");
+        PluralForms::Read("po/pl.po",
+                          "nplurals=3; plural=n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20 1 : 2;");
         ADD_FAILURE() << "taken";
     } catch (const std::invalid_argument& refused) {
         EXPECT_STREQ(refused.what(),
