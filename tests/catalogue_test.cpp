@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "language/plural_forms.h"
 #include "support/po_file.h"
 
 namespace tavrel {
@@ -92,6 +94,20 @@ TEST(CatalogueTest, TheTemplateHasEveryLaidOutText) {
 
 class LanguageTest : public ::testing::TestWithParam<std::string> {};
 
+// The header's Plural-Forms value, as gettext reads it: how many forms a
+// plural text has in the language, and which fits a number.
+PluralForms CataloguePluralForms(const std::string& language) {
+    const std::string path = kPoFolder + "/" + language + ".po";
+    for (const PoEntry& entry : ReadPoFile(path)) {
+        if (!entry.msgid.empty() || entry.msgstr.empty()) continue;
+        const std::string& header = entry.msgstr.front();
+        const std::size_t start = header.find("Plural-Forms:");
+        if (start == std::string::npos) break;
+        return PluralForms::Read(path, header.substr(start + 13, header.find('\n', start) - start - 13));
+    }
+    throw std::runtime_error(path + " has no Plural-Forms in its header");
+}
+
 TEST_P(LanguageTest, TranslatesEveryTextOfTheTemplate) {
     const std::vector<PoEntry> catalogue = ReadPoFile(kPoFolder + "/" + GetParam() + ".po");
     const std::vector<PoEntry> wanted = ReadPoFile(kPoFolder + "/tavrel.pot");
@@ -102,7 +118,8 @@ TEST_P(LanguageTest, TranslatesEveryTextOfTheTemplate) {
         ASSERT_NE(found, catalogue.end()) << "no entry for: " << english.msgid;
         EXPECT_FALSE(found->fuzzy) << english.msgid;
         EXPECT_EQ(found->msgidPlural, english.msgidPlural) << english.msgid;
-        ASSERT_EQ(found->msgstr.size(), english.msgidPlural.empty() ? 1u : 2u) << english.msgid;
+        ASSERT_EQ(found->msgstr.size(), english.msgidPlural.empty() ? 1u : CataloguePluralForms(GetParam()).Count())
+            << english.msgid;
         for (const std::string& translation : found->msgstr) {
             EXPECT_FALSE(translation.empty()) << "untranslated: " << english.msgid;
             EXPECT_EQ(Placeholders(translation), Placeholders(english.msgid))
@@ -120,6 +137,16 @@ TEST_P(LanguageTest, KeepsTheLinesOfTheTextsLaidOutByLine) {
         ASSERT_NE(found, catalogue.end()) << text.startsWith;
         ASSERT_FALSE(found->msgstr.empty());
         EXPECT_EQ(Lines(found->msgstr.front()), text.lines) << found->msgstr.front();
+    }
+}
+
+// Both builds pick a plural text's form by the catalogue's own rule, so it
+// must be one gettext takes (the Windows build would not compile), and, in a
+// language with more than one form, tell one thing from two.
+TEST_P(LanguageTest, ItsPluralRuleReadsAndTellsOneFromTwo) {
+    const PluralForms forms = CataloguePluralForms(GetParam());
+    if (forms.Count() > 1) {
+        EXPECT_NE(forms.Form(1), forms.Form(2));
     }
 }
 

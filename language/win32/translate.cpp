@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "tavrel/catalogues.h"
 
@@ -40,11 +41,16 @@ std::string Translate(const char* english) {
     return found != nullptr && found->forms[0][0] != '\0' ? found->forms[0] : english;
 }
 
+// The form the catalogue's own Plural-Forms picks for n, as gettext picks it
+// on Linux; with none to pick, English's two.
 std::string TranslatePlural(const char* singular, const char* plural, unsigned long n) {
     const CatalogueMessage* found = Find(singular);
-    if (found == nullptr || found->forms[0][0] == '\0') return n == 1 ? singular : plural;
-    const bool other = chosen->pluralAboveOne ? n > 1 : n != 1;
-    return other ? found->forms[1] : found->forms[0];
+    const unsigned long form = found != nullptr ? chosen->plural.Form(n) : 0;
+    if (found == nullptr || form >= std::size(found->forms) || found->forms[form] == nullptr ||
+        found->forms[form][0] == '\0') {
+        return n == 1 ? singular : plural;
+    }
+    return found->forms[form];
 }
 
 }  // namespace tavrel
