@@ -1,8 +1,10 @@
 #include "window/application.h"
 
 #include <cctype>
+#include <iostream>
 
 #include "words/error_text.h"
+#include "words/run_progress.h"
 #include "language/translate.h"
 #include "window/main_form.h"
 
@@ -73,7 +75,13 @@ void TApplication::EndForSignal(int signalNumber) {
     Answer(WindowEvent::Signal);
 }
 
-void TApplication::DisplayLost() { Answer(WindowEvent::DisplayLost); }
+// Nothing can be shown any more: the standard error is where the owner
+// learns how the run ended.
+void TApplication::DisplayLost() {
+    const std::string port = RunInProgress() ? activeRun_.port : std::string();
+    Answer(WindowEvent::DisplayLost);
+    std::cerr << "tavrel: " << DisplayLostText(port, SequenceSent()) << std::endl;
+}
 
 // Nothing left up may start a run: every menu and box goes first, and the
 // main window closes when the last of them has.

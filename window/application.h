@@ -100,6 +100,7 @@ public:
     // event loop takes in turn, nested ones included (a question, a menu,
     // a window being moved), so the box never stops counting.
     struct ActiveRun {
+        std::string port;  // as the owner chose it
         std::function<void()> endAndWait;
         std::function<bool()> lastPacketBegun;
         std::function<bool()> sequenceSent;

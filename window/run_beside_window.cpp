@@ -21,7 +21,7 @@ public:
     RunBesideWindow(TApplication& application, EraseRun& run, std::unique_ptr<ProgressBox>& box, const std::string& port,
                     const std::string& device)
         : application_(application), run_(run), box_(box), port_(port), device_(device) {
-        application_.SetActiveRun({[this] { run_.EndNow(); }, [this] { return run_.Snapshot().LastPacketBegun(); },
+        application_.SetActiveRun({port_, [this] { run_.EndNow(); }, [this] { return run_.Snapshot().LastPacketBegun(); },
                                    [this] { return run_.Snapshot().SequenceSent(); },
                                    [this] { Tick(); }});
     }

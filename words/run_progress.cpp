@@ -50,4 +50,16 @@ std::string WipeCancelledSummary(const std::string& port) {
                   {port});
 }
 
+std::string DisplayLostText(const std::string& port, bool sequenceComplete) {
+    if (port.empty()) return Translate("The connection to the display was lost.");
+    if (sequenceComplete) {
+        return FillIn(Translate("The connection to the display was lost. The erase sequence on %s was complete: the "
+                                "calculator should beep and reboot by itself. The port is released."),
+                      {port});
+    }
+    return FillIn(Translate("The connection to the display was lost. The erase on %s was stopped before its last "
+                            "packet, so Port 0 may not have been erased. The port is released."),
+                  {port});
+}
+
 }  // namespace tavrel

@@ -33,4 +33,10 @@ std::string WipeCancelledSummary(const std::string& port);
 // The same with how to try again, for the window's box.
 std::string WipeCancelledText(const std::string& port);
 
+// What the standard error says once the display is gone and the program
+// ends: how the run on `port` ended (stopped before its last packet, or with
+// the whole sequence out) and that its port is released; `port` is empty
+// when no run was going on.
+std::string DisplayLostText(const std::string& port, bool sequenceComplete);
+
 }  // namespace tavrel

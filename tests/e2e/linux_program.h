@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -18,21 +20,29 @@
 namespace tavrel::testing {
 
 struct LinuxProgram {
-    // A home of the program's own, which a case may look into afterwards;
-    // gone with the test program.
-    static const std::string& Home() {
-        static const struct OwnHome {
-            OwnHome() {
-                path = (std::filesystem::temp_directory_path() / "tavrel-home-XXXXXX").string();
-                if (mkdtemp(path.data()) == nullptr) throw std::runtime_error("cannot make a home for the program");
-            }
-            ~OwnHome() {
-                std::error_code ignored;
-                std::filesystem::remove_all(path, ignored);
-            }
-            std::string path;
-        } home;
-        return home.path;
+    // A folder of the program's own, gone with the test program: its home,
+    // which a case may look into afterwards, and its standard error.
+    struct OwnFolder {
+        OwnFolder() {
+            path = (std::filesystem::temp_directory_path() / "tavrel-e2e-XXXXXX").string();
+            if (mkdtemp(path.data()) == nullptr) throw std::runtime_error("cannot make a folder for the program");
+            std::filesystem::create_directory(path + "/home");
+        }
+        ~OwnFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::string path;
+    };
+    static const std::string& Folder() {
+        static const OwnFolder folder;
+        return folder.path;
+    }
+    static std::string Home() { return Folder() + "/home"; }
+    static std::string StandardErrorFile() { return Folder() + "/standard-error"; }
+    static std::string StandardError() {
+        std::ifstream file(StandardErrorFile());
+        return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
     // No window manager runs: the X window is exactly the client area.
@@ -49,7 +59,8 @@ struct LinuxProgram {
             std::map<std::string, std::string>{{"HOME", Home()},
                                                {"TAVREL_COM1", ports[0]},
                                                {"TAVREL_COM2", ports[1]},
-                                               {"TAVREL_COM3", ports[2]}});
+                                               {"TAVREL_COM3", ports[2]}},
+            StandardErrorFile());
     }
 
     // The program in a mount namespace of its own whose /sys and /dev are a

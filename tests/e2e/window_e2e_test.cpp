@@ -149,13 +149,30 @@ TEST_F(EndedMidRun, ByItsWindowDestroyedEndsOnceThePortIsReleased) {
     testing::Run("xdotool windowclose " + this->window_);
     EXPECT_EQ(this->program_->ExitStatus(15s), std::optional<int>(0)) << "left running with no window";
     ExpectThePortFreeAndNothingMoreSent();
+    EXPECT_EQ(LinuxProgram::StandardError(), "") << "taking down a window already gone is no news";
 }
 
+// With the display gone the standard error is the one place left to say how
+// the run ended.
 TEST_F(EndedMidRun, ByItsDisplayConnectionKilled) {
     StartARunOnCom2();
     testing::Run("xdotool windowkill " + this->window_);
     EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(1));
     ExpectThePortFreeAndNothingMoreSent();
+    EXPECT_EQ(LinuxProgram::StandardError(),
+              "tavrel: The connection to the display was lost. The erase on com2 was stopped before its last packet, "
+              "so Port 0 may not have been erased. The port is released.\n");
+}
+
+TEST_F(LinuxWindows, LosingTheDisplayAfterTheLastPacketSaysTheSequenceWasComplete) {
+    ClickButton(2);
+    ASSERT_EQ(com2_.WaitForBytes(57, 15s).size(), 57u);
+    testing::Run("xdotool windowkill " + window_);
+    EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(1));
+    EXPECT_TRUE(WaitUntilReleased(com2_.Path()));
+    EXPECT_EQ(LinuxProgram::StandardError(),
+              "tavrel: The connection to the display was lost. The erase sequence on com2 was complete: the "
+              "calculator should beep and reboot by itself. The port is released.\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -342,7 +343,9 @@ private:
 // A program started with extra environment variables, ended by its id.
 class ChildProcess {
 public:
-    ChildProcess(const std::vector<std::string>& command, const std::map<std::string, std::string>& extraEnvironment) {
+    // `standardError`, where given, is the file its standard error goes to.
+    ChildProcess(const std::vector<std::string>& command, const std::map<std::string, std::string>& extraEnvironment,
+                 const std::string& standardError = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
@@ -359,9 +362,15 @@ public:
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
-            throw std::runtime_error("cannot start " + command.front());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!standardError.empty()) {
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, standardError.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
         }
+        const int started = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (started != 0) throw std::runtime_error("cannot start " + command.front());
     }
     ~ChildProcess() {
         if (Running()) kill(pid_, SIGKILL);

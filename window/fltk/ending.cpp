@@ -19,6 +19,8 @@ const int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 struct HandlersReach {
     int signalPipe = -1;
     TApplication* application = nullptr;
+    XErrorHandler fltksErrorHandler = nullptr;
+    bool mainWindowDestroyed = false;
 };
 HandlersReach reach;
 
@@ -48,10 +50,19 @@ int OnXEvent(void* event, void* application) {
     const auto* x = static_cast<const XEvent*>(event);
     if (x->type == DestroyNotify && x->xdestroywindow.window == x->xdestroywindow.event) {
         if (dynamic_cast<FltkMainWindow*>(fl_find(x->xdestroywindow.window)) != nullptr) {
+            reach.mainWindowDestroyed = true;
             static_cast<TApplication*>(application)->MainWindowGone();
         }
     }
     return 0;
+}
+
+// Once another program has destroyed the main window, FLTK's own taking
+// down of it (its back buffer, its hiding) can only fail, and the program is
+// ending: those errors are no news for the owner's terminal.
+int OnXError(Display* display, XErrorEvent* error) {
+    if (reach.mainWindowDestroyed || reach.fltksErrorHandler == nullptr) return 0;
+    return reach.fltksErrorHandler(display, error);
 }
 
 }  // namespace
@@ -80,6 +91,9 @@ EndingWatch::~EndingWatch() {
 
 void EndingWatch::AlsoOnDisplayLoss() { XSetIOErrorHandler(&OnDisplayLost); }
 
-void EndingWatch::AlsoWhenTheMainWindowIsDestroyed() { Fl::add_system_handler(&OnXEvent, &application_); }
+void EndingWatch::AlsoWhenTheMainWindowIsDestroyed() {
+    Fl::add_system_handler(&OnXEvent, &application_);
+    reach.fltksErrorHandler = XSetErrorHandler(&OnXError);
+}
 
 }  // namespace tavrel
