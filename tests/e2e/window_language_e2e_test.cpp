@@ -79,6 +79,8 @@ TEST_P(ReadBackInLanguage, CaptionsAndTheMissingPortErrorSpeakTheLanguage) {
     ASSERT_FALSE(caption.empty()) << "nothing read on com3's button";
     EXPECT_TRUE(ReadsAs(caption.front(), Case().com3Caption));
 
+    const auto [screenWidth, screenHeight] = ScreenSize();
+    const auto screenBefore = ScreenPixels(0, 0, screenWidth, screenHeight);
     ClickButton(3);
     const auto box = WaitForWindow("tavrel", 10s);
     ASSERT_TRUE(box) << "no error box for a port with no device";
@@ -86,9 +88,14 @@ TEST_P(ReadBackInLanguage, CaptionsAndTheMissingPortErrorSpeakTheLanguage) {
     const auto at = Geometry(*box);
     // Right of the sign (12 + 32 px and half the gap), above the buttons.
     const int textLeft = Scale() * (12 + 32 + 6), buttonsHeight = Scale() * (23 + 12 + 12);
-    const auto lines = TextOnScreen(
-        {at.at("X") + textLeft, at.at("Y"), at.at("WIDTH") - textLeft, at.at("HEIGHT") - buttonsHeight},
-        Case().ocrLanguage);
+    const ScreenArea text{at.at("X") + textLeft, at.at("Y"), at.at("WIDTH") - textLeft, at.at("HEIGHT") - buttonsHeight};
+    // A box just mapped shows what was under it until it draws itself: the
+    // main window's instructions, painted and still.
+    ASSERT_TRUE(WaitForChangedPixels(text.left, text.top, text.width, text.height,
+                                     PartOf(screenBefore, screenWidth, text), true, 10s))
+        << "the error box never drew over the window";
+    ASSERT_TRUE(WaitUntilPainted(text.left, text.top, text.width, text.height, 10s));
+    const auto lines = TextOnScreen(text, Case().ocrLanguage);
     ASSERT_FALSE(lines.empty()) << "nothing read in the error box";
     EXPECT_TRUE(ReadsAs(lines.front(), Case().com3MissingFirstLine));
     PressKey(*box, "Return");

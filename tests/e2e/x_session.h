@@ -197,6 +197,17 @@ inline std::vector<unsigned long> ScreenPixels(int x, int y, int w, int h) {
     return pixels;
 }
 
+// The pixels of `area` out of a picture of the whole screen, `screenWidth` wide.
+inline std::vector<unsigned long> PartOf(const std::vector<unsigned long>& screen, int screenWidth,
+                                         const ScreenArea& area) {
+    std::vector<unsigned long> part;
+    for (int row = area.top; row < area.top + area.height; ++row) {
+        const auto start = screen.begin() + static_cast<std::ptrdiff_t>(row) * screenWidth + area.left;
+        part.insert(part.end(), start, start + area.width);
+    }
+    return part;
+}
+
 // Waits until a part of the screen shows something painted: dark pixels (a
 // text, a frame), the same in two looks a little apart.
 inline bool WaitUntilPainted(int x, int y, int w, int h, std::chrono::milliseconds timeout) {
