@@ -73,6 +73,24 @@ CommandLineOutcome EraseOn(const std::vector<std::string>& arguments) {
     return outcome;
 }
 
+bool IsKnownOption(const std::string& argument) {
+    return argument == "--erase" || argument == "--list-ports" || argument == "--help" || argument == "-h" ||
+           argument == "--version";
+}
+
+// The first argument that is written as an option ("-x", "--word") and is
+// none of ours, wherever it stands: a mistyped option is named as such rather
+// than taken for one argument too many. The word after --erase is its port,
+// whatever it looks like.
+const std::string* UnknownOption(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.size() > 1 && argument[0] == '-' && !IsKnownOption(argument)) return &argument;
+        if (argument == "--erase") ++i;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& arguments) {
@@ -81,7 +99,11 @@ CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& argument
         outcome.runWindow = true;
         return outcome;
     }
+    if (const std::string* unknown = UnknownOption(arguments)) {
+        return BadUsage(FillIn(Translate("unknown option '%s'"), {*unknown}));
+    }
     const std::string& option = arguments.front();
+    if (!IsKnownOption(option)) return BadUsage(FillIn(Translate("unknown argument '%s'"), {option}));
     if (option == "--erase") {
         return EraseOn(arguments);
     }
@@ -96,10 +118,7 @@ CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& argument
     if (option == "--help" || option == "-h") {
         return Print(HelpText());
     }
-    if (option == "--version") {
-        return Print(VersionText());
-    }
-    return BadUsage(FillIn(Translate("unknown argument '%s'"), {option}));
+    return Print(VersionText());
 }
 
 std::string CannotOpenTheDisplay(const char* displayVariable) {
