@@ -141,6 +141,24 @@ TEST(PortFailure, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
          {5, "Access is denied"}, PortCause::None, {}, "", nobody,
          "com1 (COM1) is in use by another program. Close that program, or wait until it is done, then try again.\n"
          "(System: Access is denied, error 5.)"},
+        // A port named by its device, on the command line or in the port
+        // menu: the device is said once.
+        {"held, named by its device", PortStep::Open, PortTrouble::InUse, Posix, "/dev/pts/1", "/dev/pts/1", false,
+         {11, "Resource temporarily unavailable"}, PortCause::None, {}, "", PortHolder{"minicom", 4242},
+         "/dev/pts/1 is in use by minicom (process 4242). Close that program, or wait until it is done, then try "
+         "again.\n(System: Resource temporarily unavailable, error 11.)"},
+        {"held by a program not found, named by its device", PortStep::Open, PortTrouble::InUse, Windows, "COM7",
+         "COM7", false, {5, "Access is denied"}, PortCause::None, {}, "", nobody,
+         "COM7 is in use by another program. Close that program, or wait until it is done, then try again.\n"
+         "(System: Access is denied, error 5.)"},
+        {"refused the settings, named by its device", PortStep::Configure, PortTrouble::Refused, Posix, "/dev/null",
+         "/dev/null", false, {25, "Inappropriate ioctl for device"}, PortCause::None, {}, "", nobody,
+         "The system would not set /dev/null to 9600 baud, 8 data bits, no parity, one stop bit: Inappropriate "
+         "ioctl for device. Check that it is a serial port.\n(System: Inappropriate ioctl for device, error 25.)"},
+        {"refused the settings without a reason, named by its device", PortStep::Configure, PortTrouble::Refused,
+         Windows, "COM7", "COM7", false, {0, ""}, PortCause::None, {}, "", nobody,
+         "The system would not set COM7 to 9600 baud, 8 data bits, no parity, one stop bit. Check that it is a "
+         "serial port."},
         {"refused to open", PortStep::Open, PortTrouble::Refused, Posix, "com1", "/dev/ttyS0", false,
          {22, "Invalid argument"}, PortCause::None, {}, "", nobody,
          "The system would not open /dev/ttyS0: Invalid argument.\n(System: Invalid argument, error 22.)"},

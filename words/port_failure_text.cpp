@@ -3,6 +3,7 @@
 #include "language/character_set.h"
 #include "language/translate.h"
 #include "words/port_words.h"
+#include "words/shown_name.h"
 
 namespace tavrel {
 namespace {
@@ -52,17 +53,21 @@ std::string ExampleDevice(const PortFacts& facts) {
     if (facts.system == PortSystem::Windows) {
         // COM1..COM3 are the buttons' own: suggest a port beyond them.
         for (const SerialPortInfo& p : facts.portsPresent) {
-            if (ComPortNumber(p.device) > 3) return p.device;
+            if (ComPortNumber(p.device) > 3) return ShownName(p.device);
         }
         return "COM7";
     }
     if (facts.portsPresent.empty()) return "/dev/ttyUSB0";
     const SerialPortInfo& first = facts.portsPresent.front();
-    return first.stableName.empty() ? first.device : first.stableName;
+    return ShownName(first.stableName.empty() ? first.device : first.stableName);
 }
 
 // A device named on the command line rather than through com1..com3.
 bool NamedDirectly(const PortFacts& facts) { return PortVariableFor(facts.port).empty(); }
+
+// The port is the device itself (named on the command line or chosen in the
+// port menu): a sentence says it once, not as "/dev/ttyUSB1 (/dev/ttyUSB1)".
+bool PortIsTheDevice(const PortFacts& facts) { return facts.port == facts.device; }
 
 std::string HowToReachAPort(const PortFacts& facts) {
     if (NamedDirectly(facts)) return Translate("Name one of the serial ports present, or plug in the adapter and try again.");
@@ -140,6 +145,16 @@ std::string ReasonWords(const PortFacts& facts) {
 
 std::string InUseCause(const PortFacts& facts) {
     const std::string holder = HolderWords(facts);
+    if (PortIsTheDevice(facts)) {
+        if (holder.empty()) {
+            return FillIn(Translate("%s is in use by another program. Close that program, or wait until it is done, "
+                                    "then try again."),
+                          {facts.device});
+        }
+        return FillIn(Translate("%1$s is in use by %2$s. Close that program, or wait until it is done, then try "
+                                "again."),
+                      {facts.device, holder});
+    }
     if (holder.empty()) {
         return FillIn(Translate("%1$s (%2$s) is in use by another program. Close that program, or wait until it is "
                                 "done, then try again."),
@@ -157,6 +172,16 @@ std::string RefusedCause(PortStep step, const PortFacts& facts) {
             if (why.empty()) return FillIn(Translate("The system would not open %s."), {facts.device});
             return FillIn(Translate("The system would not open %1$s: %2$s."), {facts.device, why});
         case PortStep::Configure:
+            if (PortIsTheDevice(facts)) {
+                if (why.empty()) {
+                    return FillIn(Translate("The system would not set %s to 9600 baud, 8 data bits, no parity, one "
+                                            "stop bit. Check that it is a serial port."),
+                                  {facts.device});
+                }
+                return FillIn(Translate("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one stop "
+                                        "bit: %2$s. Check that it is a serial port."),
+                              {facts.device, why});
+            }
             if (why.empty()) {
                 return FillIn(Translate("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one stop "
                                         "bit. Check that %2$s is a serial port."),
@@ -196,6 +221,15 @@ std::string Explanation(PortStep step, PortTrouble trouble, const PortFacts& fac
     return {};
 }
 
+// The names in the facts as the owner is shown them; the ports present are
+// shown as each is described.
+PortFacts ShownFacts(PortFacts facts) {
+    facts.port = ShownName(facts.port);
+    facts.device = ShownName(facts.device);
+    if (facts.holder) facts.holder->program = ShownName(facts.holder->program);
+    return facts;
+}
+
 std::string SystemLineOf(const PortFacts& facts) {
     if (facts.reason.code == 0) return {};
     return "\n" + SystemLine(facts.reason.code, ReasonWords(facts));
@@ -205,15 +239,16 @@ std::string SystemLineOf(const PortFacts& facts) {
 
 std::string FirstLine(PortStep step, const std::string& port) {
     switch (step) {
-        case PortStep::Open: return FillIn(Translate("Error: Can not open %s"), {port});
-        case PortStep::Configure: return FillIn(Translate("Error: Can not configure %s"), {port});
-        case PortStep::Write: return FillIn(Translate("Error: Can not write to %s"), {port});
+        case PortStep::Open: return FillIn(Translate("Error: Can not open %s"), {ShownName(port)});
+        case PortStep::Configure: return FillIn(Translate("Error: Can not configure %s"), {ShownName(port)});
+        case PortStep::Write: return FillIn(Translate("Error: Can not write to %s"), {ShownName(port)});
     }
-    return FillIn(Translate("Error: Can not use %s"), {port});
+    return FillIn(Translate("Error: Can not use %s"), {ShownName(port)});
 }
 
 std::string PortFailureExplanation(const PortFailure& failure) {
-    return Explanation(failure.Step(), failure.Trouble(), failure.Facts()) + SystemLineOf(failure.Facts());
+    const PortFacts facts = ShownFacts(failure.Facts());
+    return Explanation(failure.Step(), failure.Trouble(), facts) + SystemLineOf(facts);
 }
 
 std::string SystemLine(long code, const std::string& words) {

@@ -71,4 +71,6 @@ std::string ToLocaleCharacterSet(const std::string& utf8) {
 
 std::string SystemWords(int code) { return FromLocaleCharacterSet(std::generic_category().message(code)); }
 
+bool TextIsUtf8() { return true; }
+
 }  // namespace tavrel

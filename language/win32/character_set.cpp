@@ -1,5 +1,7 @@
 #include "language/character_set.h"
 
+#include <windows.h>
+
 #include <system_error>
 
 namespace tavrel {
@@ -12,5 +14,7 @@ std::string FromLocaleCharacterSet(const std::string& text) { return text; }
 std::string ToLocaleCharacterSet(const std::string& utf8) { return utf8; }
 
 std::string SystemWords(int code) { return std::generic_category().message(code); }
+
+bool TextIsUtf8() { return GetACP() == CP_UTF8; }
 
 }  // namespace tavrel

@@ -16,6 +16,7 @@
 
 #include "erase_link/serial_line.h"
 #include "support/expected_wire.h"
+#include "support/port_holder.h"
 #include "support/program_run.h"
 #include "support/pseudo_terminal.h"
 #include "support/sysfs_tree.h"
@@ -226,6 +227,58 @@ TEST(TerminalErase, APortThatCannotBeUsedEndsWithItsErrorAndStatusThree) {
     }
 }
 
+// Named by its device, a port is said once: in the heading, and in the
+// sentence that says who holds it.
+TEST(TerminalErase, APortNamedByItsDeviceIsSaidOnce) {
+    PseudoTerminal far;
+    const testing::PortHolder holder(far.Path(), testing::PortHolder::Way::Flock);
+    ASSERT_TRUE(holder.Holding());
+    const auto run = Start({"--erase", far.Path()}, kMissingDevice);
+    EXPECT_EQ(run->ExitStatus(10s), 3) << run->Errors();
+    EXPECT_EQ(Lines(run->Output()), std::vector<std::string>{"Erasing Port 0 of HP49 on " + far.Path()});
+    const std::vector<std::string> errors = Lines(run->Errors());
+    ASSERT_GE(errors.size(), 3u) << run->Errors();
+    EXPECT_EQ(errors[0], "tavrel: Error: Can not open " + far.Path() + ".");
+    EXPECT_EQ(errors[2], far.Path() + " is in use by tavrel-holder (process " + std::to_string(holder.Pid()) +
+                             "). Close that program, or wait until it is done, then try again.");
+}
+
+// A device whose name holds a line feed, a tab, an escape sequence and a
+// byte that is not UTF-8 (a link to a pseudo-terminal, named so): every line
+// that names it shows those written out, on the line where it stands.
+TEST(TerminalErase, AnOddDeviceNameIsShownWrittenOutOnItsOwnLine) {
+    PseudoTerminal far;
+    std::string folder = (std::filesystem::temp_directory_path() / "tavrel-odd-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string link = folder + "/odd\nname\t\x1b[31mred\xff";
+    const std::string shown = folder + "/odd\\nname\\t\\x1b[31mred\\xff";
+    ASSERT_EQ(symlink(far.Path().c_str(), link.c_str()), 0);
+    const testing::PortHolder holder(far.Path(), testing::PortHolder::Way::Flock);
+    ASSERT_TRUE(holder.Holding());
+
+    const auto erase = Start({"--erase", "com1"}, link);
+    EXPECT_EQ(erase->ExitStatus(10s), 3) << erase->Errors();
+    const auto listing = Start({"--list-ports"}, link);
+    EXPECT_EQ(listing->ExitStatus(10s), 0) << listing->Errors();
+    std::filesystem::remove_all(folder);
+
+    EXPECT_EQ(Lines(erase->Output()), (std::vector<std::string>{"Erasing Port 0 of HP49 on com1",
+                                                                "Device: " + shown + " (set by TAVREL_COM1)"}));
+    const std::vector<std::string> errors = Lines(erase->Errors());
+    ASSERT_GE(errors.size(), 3u) << erase->Errors();
+    EXPECT_EQ(errors[2], "com1 (" + shown + ") is in use by tavrel-holder (process " + std::to_string(holder.Pid()) +
+                             "). Close that program, or wait until it is done, then try again.");
+    const std::vector<std::string> listed = Lines(listing->Output());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "com1: " + shown + " (set by TAVREL_COM1)"), listed.end())
+        << listing->Output();
+    for (const std::string& text : {erase->Output(), erase->Errors(), listing->Output()}) {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7f)) << "byte " << int(byte) << " in:\n" << text;
+        }
+    }
+}
+
 TEST(TerminalErase, ALineThatFailsMidRunEndsWithTheWriteErrorAndStatusFour) {
     PseudoTerminal far;
     const auto run = Start({"--erase", "com1"}, far.Path());
@@ -339,7 +392,7 @@ bool HasEightBitBytes(const std::string& text) {
 TEST(TerminalErase, ALatin1LocaleGetsEveryLineInLatin1) {
     const Latin1Locale latin1;
     if (!latin1.Made()) GTEST_SKIP() << "localedef cannot make " << Latin1Locale::kName;
-    std::map<std::string, std::string> environment = PortsWith(kMissingDevice);
+    std::map<std::string, std::string> environment = PortsWith("/dev/null");
     environment.insert({{"LOCPATH", latin1.Folder()},
                         {"LANG", Latin1Locale::kName},
                         {"LC_ALL", ""},
@@ -347,13 +400,13 @@ TEST(TerminalErase, ALatin1LocaleGetsEveryLineInLatin1) {
                         {"LC_CTYPE", ""},
                         {"LANGUAGE", ""},
                         {"TAVREL_LOCALEDIR", ""}});
-    ProgramRun run({TAVREL_PROGRAM, "--erase", "/dev/null"}, environment);
+    ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, environment);
     EXPECT_EQ(run.ExitStatus(10s), 3) << run.Errors();
 
     const std::string systemWords = latin1.SystemWords(ENOTTY);
     ASSERT_TRUE(HasEightBitBytes(systemWords)) << "the system's French has accents: " << systemWords;
     const std::string errors = run.Errors();
-    EXPECT_EQ(FirstLine(errors), "tavrel: Erreur\xa0: impossible de configurer /dev/null.");
+    EXPECT_EQ(FirstLine(errors), "tavrel: Erreur\xa0: impossible de configurer com1.");
     EXPECT_NE(errors.find("(Syst\xe8me\xa0: " + systemWords + ", erreur 25.)"), std::string::npos) << errors;
     EXPECT_NE(errors.find(" r\xe9gler /dev/null "), std::string::npos) << errors;
     EXPECT_FALSE(HasUtf8Latin1Letters(errors)) << errors;
