@@ -9,6 +9,7 @@
 
 #include "erase_link/exception.h"
 #include "erase_link/serial_ports.h"
+#include "erase_link/system_error.h"
 
 namespace tavrel {
 
@@ -39,13 +40,6 @@ enum class PortCause {
     LineStalled,                 // the line stopped taking data within the send's bound
     DriverTookNothing,           // a write that took no byte and gave no error
     PortClosed,                  // a send on a line already closed
-};
-
-struct SystemError {
-    long code = 0;  // errno or GetLastError; 0 when the system gave none
-    // The system's own words for the code, as it gives them: in the locale's
-    // character set on POSIX (strerror), in the process code page on Windows.
-    std::string words;
 };
 
 // A process found holding the port.

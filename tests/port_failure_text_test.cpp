@@ -196,7 +196,7 @@ TEST(PortFailure, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
          "still connected, then put the calculator back in Terminal mode and try again."},
     };
     for (const auto& c : cases) {
-        PortFacts facts = Facts(c.system, c.port, c.device, {c.reason.code, c.reason.words});
+        PortFacts facts = Facts(c.system, c.port, c.device, {c.reason.code, c.reason.words, c.reason.words});
         facts.deviceFromVariable = c.fromVariable;
         facts.portsPresent = c.present;
         facts.deviceGroup = c.group;
@@ -204,6 +204,30 @@ TEST(PortFailure, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
         facts.cause = c.cause;
         EXPECT_EQ(PortFailureExplanation(PortFailure(c.step, c.trouble, facts)), c.explanation) << c.what;
     }
+}
+
+// The system's reason comes in the language of the sentence around it. No
+// catalogue answers here, as none does in a language Tavrel does not speak
+// (it_IT): every sentence is English, and so are the system's words in it,
+// though the locale's are Italian.
+TEST(PortFailure, TheSystemsWordsComeInTheLanguageOfTheSentenceAroundThem) {
+    const SystemError italian{2, "File o directory non esistente", "No such file or directory"};
+    PortFacts facts = Facts(PortSystem::Posix, "com1", "/dev/ttyUSB0", italian);
+    EXPECT_EQ(PortFailureExplanation(PortFailure(PortStep::Open, PortTrouble::Refused, facts)),
+              "The system would not open /dev/ttyUSB0: No such file or directory.\n"
+              "(System: No such file or directory, error 2.)");
+    EXPECT_EQ(SystemLine(italian), "(System: No such file or directory, error 2.)");
+    // A translated sentence takes the locale's words.
+    EXPECT_EQ(SystemWordsIn(italian, true), "File o directory non esistente");
+    EXPECT_EQ(SystemWordsIn(italian, false), "No such file or directory");
+    // Where the system has no English words (a Windows without its English
+    // messages), its own are better than none.
+    facts.reason.wordsInEnglish.clear();
+    EXPECT_EQ(PortFailureExplanation(PortFailure(PortStep::Write, PortTrouble::Refused, facts)),
+              "The bytes did not all reach /dev/ttyUSB0: File o directory non esistente. Check that the cable and "
+              "the adapter are still connected, then put the calculator back in Terminal mode and try again.\n"
+              "(System: File o directory non esistente, error 2.)");
+    EXPECT_EQ(SystemWordsIn({5, "", "Access is denied"}, true), "Access is denied");
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(ShownName, EveryTextMadeFromANameShowsItSo) {
     PortFacts held;
     held.port = "com1";
     held.device = odd;
-    held.reason = {16, "Device or resource busy"};
+    held.reason = {16, "Device or resource busy", "Device or resource busy"};
     held.holder = PortHolder{"evil\x1b]0;title\x07", 42};
     PortFacts missing;
     missing.port = "com2";

@@ -138,9 +138,23 @@ std::string CauseWords(PortCause cause) {
     return {};
 }
 
-// Why, in words: ours where we found the cause, else the system's.
-std::string ReasonWords(const PortFacts& facts) {
-    return facts.cause != PortCause::None ? CauseWords(facts.cause) : FromLocaleCharacterSet(facts.reason.words);
+// Why, in words: ours where we found the cause, else the system's in the
+// language of the sentence they stand in.
+std::string ReasonWords(const SystemError& reason, PortCause cause, bool inTranslatedSentence) {
+    if (cause != PortCause::None) return CauseWords(cause);
+    return SystemWordsIn(reason, inTranslatedSentence);
+}
+
+bool HasReason(const PortFacts& facts) {
+    return facts.cause != PortCause::None || !facts.reason.words.empty() || !facts.reason.wordsInEnglish.empty();
+}
+
+// A sentence of ours that ends its values with the reason, in the sentence's
+// own language.
+template <class... Values>
+std::string WithReason(const char* english, const PortFacts& facts, const Values&... values) {
+    return FillIn(Translate(english),
+                  {values..., ReasonWords(facts.reason, facts.cause, HasTranslation(english))});
 }
 
 std::string InUseCause(const PortFacts& facts) {
@@ -166,41 +180,42 @@ std::string InUseCause(const PortFacts& facts) {
 }
 
 std::string RefusedCause(PortStep step, const PortFacts& facts) {
-    const std::string why = ReasonWords(facts);
+    const bool why = HasReason(facts);
     switch (step) {
         case PortStep::Open:
-            if (why.empty()) return FillIn(Translate("The system would not open %s."), {facts.device});
-            return FillIn(Translate("The system would not open %1$s: %2$s."), {facts.device, why});
+            if (!why) return FillIn(Translate("The system would not open %s."), {facts.device});
+            return WithReason(ForTranslation("The system would not open %1$s: %2$s."), facts, facts.device);
         case PortStep::Configure:
             if (PortIsTheDevice(facts)) {
-                if (why.empty()) {
+                if (!why) {
                     return FillIn(Translate("The system would not set %s to 9600 baud, 8 data bits, no parity, one "
                                             "stop bit. Check that it is a serial port."),
                                   {facts.device});
                 }
-                return FillIn(Translate("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one stop "
-                                        "bit: %2$s. Check that it is a serial port."),
-                              {facts.device, why});
+                return WithReason(ForTranslation("The system would not set %1$s to 9600 baud, 8 data bits, no parity, "
+                                                 "one stop bit: %2$s. Check that it is a serial port."),
+                                  facts, facts.device);
             }
-            if (why.empty()) {
+            if (!why) {
                 return FillIn(Translate("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one stop "
                                         "bit. Check that %2$s is a serial port."),
                               {facts.device, facts.port});
             }
-            return FillIn(Translate("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one stop bit: "
-                                    "%3$s. Check that %2$s is a serial port."),
-                          {facts.device, facts.port, why});
+            return WithReason(ForTranslation("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one "
+                                             "stop bit: %3$s. Check that %2$s is a serial port."),
+                              facts, facts.device, facts.port);
         case PortStep::Write:
-            if (why.empty()) {
+            if (!why) {
                 return FillIn(Translate("The bytes did not all reach %s. Check that the cable and the adapter are still "
                                         "connected, then put the calculator back in Terminal mode and try again."),
                               {facts.device});
             }
-            return FillIn(Translate("The bytes did not all reach %1$s: %2$s. Check that the cable and the adapter are "
-                                    "still connected, then put the calculator back in Terminal mode and try again."),
-                          {facts.device, why});
+            return WithReason(ForTranslation("The bytes did not all reach %1$s: %2$s. Check that the cable and the "
+                                             "adapter are still connected, then put the calculator back in Terminal "
+                                             "mode and try again."),
+                              facts, facts.device);
     }
-    return why.empty() ? why : ": " + why;
+    return {};
 }
 
 std::string Explanation(PortStep step, PortTrouble trouble, const PortFacts& facts) {
@@ -214,7 +229,7 @@ std::string Explanation(PortStep step, PortTrouble trouble, const PortFacts& fac
         case PortTrouble::PermissionDenied: return PermissionCause(facts);
         case PortTrouble::InUse: return InUseCause(facts);
         case PortTrouble::NotASerialPort:
-            return FillIn(Translate("%1$s is not a serial port: %2$s."), {facts.device, ReasonWords(facts)}) + "\n" +
+            return WithReason(ForTranslation("%1$s is not a serial port: %2$s."), facts, facts.device) + "\n" +
                    PortList(facts.portsPresent) + "\n" + HowToReachAPort(facts);
         case PortTrouble::Refused: return RefusedCause(step, facts);
     }
@@ -230,9 +245,21 @@ PortFacts ShownFacts(PortFacts facts) {
     return facts;
 }
 
+// The system's line: its reason's code, and our words for it where we found
+// the cause, else its own in the line's language.
+std::string SystemLineWith(const SystemError& reason, PortCause cause) {
+    const std::string code = std::to_string(reason.code);
+    if (cause == PortCause::None && reason.words.empty() && reason.wordsInEnglish.empty()) {
+        // TRANSLATORS: the system's reason where it has no words for its code.
+        return FillIn(Translate("(System: error %s.)"), {code});
+    }
+    const char* line = ForTranslation("(System: %1$s, error %2$s.)");
+    return FillIn(Translate(line), {ReasonWords(reason, cause, HasTranslation(line)), code});
+}
+
 std::string SystemLineOf(const PortFacts& facts) {
     if (facts.reason.code == 0) return {};
-    return "\n" + SystemLine(facts.reason.code, ReasonWords(facts));
+    return "\n" + SystemLineWith(facts.reason, facts.cause);
 }
 
 }  // namespace
@@ -251,10 +278,11 @@ std::string PortFailureExplanation(const PortFailure& failure) {
     return Explanation(failure.Step(), failure.Trouble(), facts) + SystemLineOf(facts);
 }
 
-std::string SystemLine(long code, const std::string& words) {
-    // TRANSLATORS: the system's reason where it has no words for its code.
-    if (words.empty()) return FillIn(Translate("(System: error %s.)"), {std::to_string(code)});
-    return FillIn(Translate("(System: %1$s, error %2$s.)"), {words, std::to_string(code)});
+std::string SystemLine(const SystemError& reason) { return SystemLineWith(reason, PortCause::None); }
+
+std::string SystemWordsIn(const SystemError& reason, bool inTranslatedSentence) {
+    const bool locales = !reason.words.empty() && (inTranslatedSentence || reason.wordsInEnglish.empty());
+    return locales ? FromLocaleCharacterSet(reason.words) : reason.wordsInEnglish;
 }
 
 }  // namespace tavrel

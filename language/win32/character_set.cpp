@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <system_error>
-
 namespace tavrel {
 
 // The windows and the system's own words (FormatMessageA) both use the
@@ -12,8 +10,6 @@ namespace tavrel {
 std::string FromLocaleCharacterSet(const std::string& text) { return text; }
 
 std::string ToLocaleCharacterSet(const std::string& utf8) { return utf8; }
-
-std::string SystemWords(int code) { return std::generic_category().message(code); }
 
 bool TextIsUtf8() { return GetACP() == CP_UTF8; }
 

@@ -40,6 +40,11 @@ std::string Translate(const char* english) {
     return found != nullptr && found->forms[0][0] != '\0' ? found->forms[0] : english;
 }
 
+bool HasTranslation(const char* english) {
+    const CatalogueMessage* found = Find(english);
+    return found != nullptr && found->forms[0][0] != '\0';
+}
+
 std::string TranslatePlural(const char* singular, const char* plural, unsigned long n) {
     const CatalogueMessage* found = Find(singular);
     if (found == nullptr || found->forms[0][0] == '\0') return n == 1 ? singular : plural;

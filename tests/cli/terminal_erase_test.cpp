@@ -319,27 +319,28 @@ TEST(TerminalErase, ASignalAfterTheLastPacketLetsTheCountdownRunToItsEnd) {
     EXPECT_EQ(run->Errors(), "");
 }
 
-// A French locale whose character set is Latin-1, made for the test in a
-// folder of its own (LOCPATH), so that it needs nothing of the machine's.
-class Latin1Locale {
+// A locale made for the test in a folder of its own (LOCPATH), so that it
+// needs nothing of the machine's: "fr_FR" in "ISO-8859-1" is fr_FR.ISO-8859-1.
+class PrivateLocale {
 public:
-    static constexpr const char* kName = "fr_FR.ISO-8859-1";
-
-    Latin1Locale() {
+    PrivateLocale(const std::string& language, const std::string& characterSet)
+        : name_(language + "." + characterSet) {
         std::string pattern = std::filesystem::temp_directory_path() / "tavrel-locale-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         folder_ = pattern;
-        const std::string make = "localedef -i fr_FR -f ISO-8859-1 '" + (folder_ / kName).string() + "' 2>/dev/null";
-        made_ = system(make.c_str()) == 0 && std::filesystem::is_directory(folder_ / kName);
+        const std::string make = "localedef -i " + language + " -f " + characterSet + " '" +
+                                 (folder_ / name_).string() + "' 2>/dev/null";
+        made_ = system(make.c_str()) == 0 && std::filesystem::is_directory(folder_ / name_);
     }
-    ~Latin1Locale() {
+    ~PrivateLocale() {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
-    Latin1Locale(const Latin1Locale&) = delete;
-    Latin1Locale& operator=(const Latin1Locale&) = delete;
+    PrivateLocale(const PrivateLocale&) = delete;
+    PrivateLocale& operator=(const PrivateLocale&) = delete;
 
     bool Made() const { return made_; }
+    const std::string& Name() const { return name_; }
     std::string Folder() const { return folder_.string(); }
 
     // The system's own words for an errno value in this locale, as strerror
@@ -353,7 +354,7 @@ public:
         if (child == 0) {
             close(pipeEnds[0]);
             setenv("LOCPATH", Folder().c_str(), 1);
-            if (const locale_t locale = newlocale(LC_ALL_MASK, kName, nullptr)) {
+            if (const locale_t locale = newlocale(LC_ALL_MASK, name_.c_str(), nullptr)) {
                 const std::string words = strerror_l(code, locale);
                 [[maybe_unused]] const ssize_t written = write(pipeEnds[1], words.data(), words.size());
             }
@@ -368,7 +369,21 @@ public:
         return words;
     }
 
+    // An owner's environment in this locale alone: no LANGUAGE, and the
+    // program finds its catalogues where it was built.
+    std::map<std::string, std::string> Environment(std::map<std::string, std::string> environment) const {
+        environment.insert({{"LOCPATH", Folder()},
+                            {"LANG", name_},
+                            {"LC_ALL", ""},
+                            {"LC_MESSAGES", ""},
+                            {"LC_CTYPE", ""},
+                            {"LANGUAGE", ""},
+                            {"TAVREL_LOCALEDIR", ""}});
+        return environment;
+    }
+
 private:
+    std::string name_;
     std::filesystem::path folder_;
     bool made_ = false;
 };
@@ -390,17 +405,9 @@ bool HasEightBitBytes(const std::string& text) {
 // In a Latin-1 locale every byte written is Latin-1: the program's own French
 // and the system's reason in the same line alike.
 TEST(TerminalErase, ALatin1LocaleGetsEveryLineInLatin1) {
-    const Latin1Locale latin1;
-    if (!latin1.Made()) GTEST_SKIP() << "localedef cannot make " << Latin1Locale::kName;
-    std::map<std::string, std::string> environment = PortsWith("/dev/null");
-    environment.insert({{"LOCPATH", latin1.Folder()},
-                        {"LANG", Latin1Locale::kName},
-                        {"LC_ALL", ""},
-                        {"LC_MESSAGES", ""},
-                        {"LC_CTYPE", ""},
-                        {"LANGUAGE", ""},
-                        {"TAVREL_LOCALEDIR", ""}});
-    ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, environment);
+    const PrivateLocale latin1("fr_FR", "ISO-8859-1");
+    if (!latin1.Made()) GTEST_SKIP() << "localedef cannot make " << latin1.Name();
+    ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, latin1.Environment(PortsWith("/dev/null")));
     EXPECT_EQ(run.ExitStatus(10s), 3) << run.Errors();
 
     const std::string systemWords = latin1.SystemWords(ENOTTY);
@@ -413,6 +420,30 @@ TEST(TerminalErase, ALatin1LocaleGetsEveryLineInLatin1) {
     const std::string output = run.Output();
     EXPECT_EQ(Lines(output).at(1).substr(0, 14), "P\xe9riph\xe9rique\xa0:") << output;
     EXPECT_FALSE(HasUtf8Latin1Letters(output)) << output;
+}
+
+// In a language Tavrel has no catalogue for, its sentences are English, and
+// so is the system's reason inside them: one language a line, not
+// Portuguese words in an English sentence.
+TEST(TerminalErase, InALanguageWithoutACatalogueTheSystemsReasonIsInEnglishToo) {
+    const PrivateLocale portuguese("pt_BR", "UTF-8");
+    if (!portuguese.Made()) GTEST_SKIP() << "localedef cannot make " << portuguese.Name();
+    const std::string localeWords = portuguese.SystemWords(ENOENT);
+    if (localeWords.empty() || localeWords == "No such file or directory") {
+        GTEST_SKIP() << "the system has no Portuguese words for its reasons here";
+    }
+    ProgramRun erase({TAVREL_PROGRAM, "--erase", "com1"}, portuguese.Environment(PortsWith(kMissingDevice)));
+    EXPECT_EQ(erase.ExitStatus(10s), 3) << erase.Errors();
+    const std::string errors = erase.Errors();
+    EXPECT_EQ(FirstLine(errors), "tavrel: Error: Can not open com1.");
+    EXPECT_NE(errors.find("\n(System: No such file or directory, error 2.)\n"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(localeWords), std::string::npos) << errors;
+
+    // An answer that cannot be written says why in the same way.
+    ProgramRun full({"sh", "-c", "exec \"$0\" --list-ports >/dev/full", TAVREL_PROGRAM},
+                    portuguese.Environment(PortsWith(kMissingDevice)));
+    EXPECT_EQ(full.ExitStatus(10s), 1);
+    EXPECT_EQ(full.Errors(), "tavrel: cannot write to the standard output: No space left on device\n");
 }
 
 // The program with the real /sys and /dev replaced by a fixture tree, in a
