@@ -48,6 +48,17 @@ struct PortHolder {
     long process = 0;
 };
 
+// Who may open a device, and where this user stands with its group: what
+// decides whether joining the group would help.
+struct DeviceAccess {
+    bool known = false;           // false when the device could not be looked at
+    std::string owner;            // the owning user's name, or number where it has none
+    std::string group;            // the owning group's name, or number
+    unsigned mode = 0;            // the permission bits: 0660
+    bool userInGroup = false;     // the group database counts this user in the group (its own group included)
+    bool sessionInGroup = false;  // this process has the group now; not so until a new login after joining it
+};
+
 struct PortFacts {
     PortSystem system = PortSystem::Posix;
     std::string port;    // as the owner chose it: "com1"
@@ -56,7 +67,7 @@ struct PortFacts {
     SystemError reason;
     PortCause cause = PortCause::None;
     std::vector<SerialPortInfo> portsPresent;  // read for NoDevice, NoUart and NotASerialPort
-    std::string deviceGroup;                   // PermissionDenied: the group that owns the device
+    DeviceAccess access;                       // PermissionDenied: who may open the device
     std::optional<PortHolder> holder;          // InUse: who holds it, when found
 };
 

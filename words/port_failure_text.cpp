@@ -98,14 +98,55 @@ std::string NoDeviceCause(const PortFacts& facts) {
     return FillIn(Translate("No serial port is behind %1$s: this computer has no %2$s."), {facts.port, facts.device});
 }
 
+// A mode as ls shows it and as chmod takes it: "620 (rw--w----)".
+std::string ModeWords(unsigned mode) {
+    std::string words = std::to_string((mode >> 6) & 7) + std::to_string((mode >> 3) & 7) + std::to_string(mode & 7);
+    words += " (";
+    for (int shift = 6; shift >= 0; shift -= 3) {
+        words += (mode >> shift) & 4 ? 'r' : '-';
+        words += (mode >> shift) & 2 ? 'w' : '-';
+        words += (mode >> shift) & 1 ? 'x' : '-';
+    }
+    return words + ")";
+}
+
+// What would let the owner in: only what helps. Joining the group helps
+// only where the group may read and write the device and is not root's; a
+// group joined counts only from the next login; where the mode lets this
+// session in already, the bar is elsewhere.
 std::string PermissionCause(const PortFacts& facts) {
-    if (facts.deviceGroup.empty() || facts.deviceGroup == "root") {
+    const DeviceAccess& access = facts.access;
+    if (!access.known) {
+        return FillIn(Translate("You may not open %s, and who may could not be found out. Ask the administrator to "
+                                "give you access."),
+                      {facts.device});
+    }
+    constexpr unsigned kGroupReadWrite = 060, kOthersReadWrite = 006;
+    const bool groupMay = (access.mode & kGroupReadWrite) == kGroupReadWrite;
+    if ((access.mode & kOthersReadWrite) == kOthersReadWrite || (groupMay && access.sessionInGroup)) {
+        return FillIn(Translate("You may not open %1$s (owner %2$s, group %3$s, mode %4$s), though its mode lets you: "
+                                "something else keeps you out, such as an access control list or a security policy. "
+                                "Ask the administrator to give you access."),
+                      {facts.device, access.owner, access.group, ModeWords(access.mode)});
+    }
+    if (access.owner == "root" && access.group == "root") {
         return FillIn(Translate("You may not open %s: only root may. Ask the administrator to give you access."),
                       {facts.device});
     }
+    if (!groupMay || access.group == "root") {
+        return FillIn(Translate("You may not open %1$s: it belongs to %2$s and the group %3$s, with mode %4$s, so "
+                                "joining that group would not help. Ask the administrator to grant access, for "
+                                "example with a udev rule."),
+                      {facts.device, access.owner, access.group, ModeWords(access.mode)});
+    }
+    if (access.userInGroup) {
+        return FillIn(Translate("You may not open %1$s: you are in its group %2$s, but this session began before you "
+                                "joined it. Log out and in again, or start Tavrel with \"sg %2$s -c tavrel\"."),
+                      {facts.device, access.group});
+    }
     return FillIn(Translate("You may not open %1$s: it belongs to the group %2$s, and this session is not in it. Run "
                             "\"sudo adduser $USER %2$s\", then log out and in again."),
-                  {facts.device, facts.deviceGroup});
+                  {facts.device, access.group});
 }
 
 // Who holds the port, as the owner reads it; empty when nobody was found.
@@ -242,6 +283,8 @@ PortFacts ShownFacts(PortFacts facts) {
     facts.port = ShownName(facts.port);
     facts.device = ShownName(facts.device);
     if (facts.holder) facts.holder->program = ShownName(facts.holder->program);
+    facts.access.owner = ShownName(facts.access.owner);
+    facts.access.group = ShownName(facts.access.group);
     return facts;
 }
 

@@ -48,7 +48,7 @@ PortTrouble TroubleFromOpenError(int code) {
         case PortTrouble::NoDevice:
         case PortTrouble::NoUart:
         case PortTrouble::NotASerialPort: facts.portsPresent = FindSerialPorts(places); break;
-        case PortTrouble::PermissionDenied: facts.deviceGroup = DeviceGroupName(facts.device); break;
+        case PortTrouble::PermissionDenied: facts.access = DeviceAccessOf(facts.device); break;
         case PortTrouble::InUse:
             if (!facts.holder) facts.holder = FindPortHolder(facts.device);
             break;
