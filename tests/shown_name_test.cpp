@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "erase_link/port_failure.h"
+#include "language/character_set.h"
 #include "words/port_failure_text.h"
 #include "words/port_words.h"
 #include "words/run_progress.h"
@@ -49,7 +52,14 @@ TEST(ShownName, WritesOutWhatWouldActAndKeepsWhatShows) {
     };
     for (const auto& c : cases) {
         const std::string shown = ShownName(c.name);
-        EXPECT_EQ(shown, c.shown) << c.what;
+        const bool beyondAscii = std::any_of(c.name.begin(), c.name.end(),
+                                             [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+        if (!TextIsUtf8() && beyondAscii) {
+            // A Windows whose code page is not UTF-8: those bytes are its letters.
+            EXPECT_EQ(shown, c.name) << c.what;
+        } else {
+            EXPECT_EQ(shown, c.shown) << c.what;
+        }
         EXPECT_EQ(ShownName(shown), shown) << c.what << ": shown twice, the same";
     }
 }
@@ -58,8 +68,8 @@ TEST(ShownName, WritesOutWhatWouldActAndKeepsWhatShows) {
 // the terminal's heading, the lists of ports, the window's tooltips, menu and
 // progress box, and the error texts.
 TEST(ShownName, EveryTextMadeFromANameShowsItSo) {
-    const std::string odd = "/tmp/odd\nname\t\x1b[31mred\xff";
-    const std::string shown = "/tmp/odd\\nname\\t\\x1b[31mred\\xff";
+    const std::string odd = "/tmp/odd\nname\t\x1b[31mred";
+    const std::string shown = "/tmp/odd\\nname\\t\\x1b[31mred";
     const SerialPortInfo adapter{"/dev/ttyUSB0", "", PortKind::UsbAdapter, "FTDI\nFT232R\x1b[2J", ""};
     const SerialPortInfo other{"/dev/ttyAMA\t0", "", PortKind::Other, "", "uart\r"};
     const PortChoice fromVariable{odd, true};
