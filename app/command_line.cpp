@@ -4,6 +4,7 @@
 #include "erase_link/serial_ports.h"
 #include "tavrel/version.h"
 #include "language/translate.h"
+#include "words/shown_name.h"
 
 namespace tavrel {
 namespace {
@@ -63,14 +64,32 @@ CommandLineOutcome BadUsage(const std::string& complaint) {
 // --erase PORT, where PORT names one of the buttons' ports or a device.
 CommandLineOutcome EraseOn(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2) return BadUsage(Translate("--erase needs a port: com1, com2, com3 or a device"));
-    if (arguments.size() > 2) return BadUsage(FillIn(Translate("too many arguments, starting at '%s'"), {arguments[2]}));
+    if (arguments.size() > 2) return BadUsage(FillIn(Translate("too many arguments, starting at '%s'"), {ShownName(arguments[2])}));
     const std::string& port = arguments[1];
     if (PortVariableFor(port).empty() && !NamesDeviceDirectly(port)) {
-        return BadUsage(FillIn(Translate("no port '%s': give com1, com2, com3 or a device"), {port}));
+        return BadUsage(FillIn(Translate("no port '%s': give com1, com2, com3 or a device"), {ShownName(port)}));
     }
     CommandLineOutcome outcome;
     outcome.erasePort = port;
     return outcome;
+}
+
+bool IsKnownOption(const std::string& argument) {
+    return argument == "--erase" || argument == "--list-ports" || argument == "--help" || argument == "-h" ||
+           argument == "--version";
+}
+
+// The first argument that is written as an option ("-x", "--word") and is
+// none of ours, wherever it stands: a mistyped option is named as such rather
+// than taken for one argument too many. The word after --erase is its port,
+// whatever it looks like.
+const std::string* UnknownOption(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.size() > 1 && argument[0] == '-' && !IsKnownOption(argument)) return &argument;
+        if (argument == "--erase") ++i;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -81,12 +100,16 @@ CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& argument
         outcome.runWindow = true;
         return outcome;
     }
+    if (const std::string* unknown = UnknownOption(arguments)) {
+        return BadUsage(FillIn(Translate("unknown option '%s'"), {ShownName(*unknown)}));
+    }
     const std::string& option = arguments.front();
+    if (!IsKnownOption(option)) return BadUsage(FillIn(Translate("unknown argument '%s'"), {ShownName(option)}));
     if (option == "--erase") {
         return EraseOn(arguments);
     }
     if (arguments.size() > 1) {
-        return BadUsage(FillIn(Translate("too many arguments, starting at '%s'"), {arguments[1]}));
+        return BadUsage(FillIn(Translate("too many arguments, starting at '%s'"), {ShownName(arguments[1])}));
     }
     if (option == "--list-ports") {
         CommandLineOutcome outcome;
@@ -96,16 +119,13 @@ CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& argument
     if (option == "--help" || option == "-h") {
         return Print(HelpText());
     }
-    if (option == "--version") {
-        return Print(VersionText());
-    }
-    return BadUsage(FillIn(Translate("unknown argument '%s'"), {option}));
+    return Print(VersionText());
 }
 
 std::string CannotOpenTheDisplay(const char* displayVariable) {
     const std::string complaint =
         displayVariable == nullptr ? Translate("cannot open the display (DISPLAY is not set)")
-                                   : FillIn(Translate("cannot open the display (DISPLAY is '%s')"), {displayVariable});
+                                   : FillIn(Translate("cannot open the display (DISPLAY is '%s')"), {ShownName(displayVariable)});
     return "tavrel: " + complaint + "\n" + WithoutADisplay();
 }
 

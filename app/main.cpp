@@ -12,7 +12,7 @@
 #include "window/main_form.h"
 #include "terminal/port_listing.h"
 #include "terminal/terminal_erase.h"
-#include "language/character_set.h"
+#include "words/error_text.h"
 #include "language/translate.h"
 
 namespace {
@@ -25,11 +25,7 @@ bool WrittenWhole(const std::string& answer, std::ostream& out, std::ostream& er
     out << answer << std::flush;
     if (out) return true;
     const int reason = errno;
-    err << "tavrel: "
-        << (reason != 0 ? tavrel::FillIn(tavrel::Translate("cannot write to the standard output: %s"),
-                                         {tavrel::SystemWords(reason)})
-                        : tavrel::Translate("cannot write to the standard output"))
-        << "\n" << std::flush;
+    err << "tavrel: " << tavrel::CannotWriteTheOutput(reason) << "\n" << std::flush;
     return false;
 }
 

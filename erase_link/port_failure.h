@@ -9,6 +9,7 @@
 
 #include "erase_link/exception.h"
 #include "erase_link/serial_ports.h"
+#include "erase_link/system_error.h"
 
 namespace tavrel {
 
@@ -41,17 +42,21 @@ enum class PortCause {
     PortClosed,                  // a send on a line already closed
 };
 
-struct SystemError {
-    long code = 0;  // errno or GetLastError; 0 when the system gave none
-    // The system's own words for the code, as it gives them: in the locale's
-    // character set on POSIX (strerror), in the process code page on Windows.
-    std::string words;
-};
-
 // A process found holding the port.
 struct PortHolder {
     std::string program;  // its name; empty when it could not be read
     long process = 0;
+};
+
+// Who may open a device, and where this user stands with its group: what
+// decides whether joining the group would help.
+struct DeviceAccess {
+    bool known = false;           // false when the device could not be looked at
+    std::string owner;            // the owning user's name, or number where it has none
+    std::string group;            // the owning group's name, or number
+    unsigned mode = 0;            // the permission bits: 0660
+    bool userInGroup = false;     // the group database counts this user in the group (its own group included)
+    bool sessionInGroup = false;  // this process has the group now; not so until a new login after joining it
 };
 
 struct PortFacts {
@@ -62,7 +67,7 @@ struct PortFacts {
     SystemError reason;
     PortCause cause = PortCause::None;
     std::vector<SerialPortInfo> portsPresent;  // read for NoDevice, NoUart and NotASerialPort
-    std::string deviceGroup;                   // PermissionDenied: the group that owns the device
+    DeviceAccess access;                       // PermissionDenied: who may open the device
     std::optional<PortHolder> holder;          // InUse: who holds it, when found
 };
 

@@ -17,7 +17,9 @@ std::string FromLocaleCharacterSet(const std::string& text);
 // the set lacks is written as the nearest it has ("?" at worst).
 std::string ToLocaleCharacterSet(const std::string& utf8);
 
-// The system's words for an errno value, in the owner's language, in UTF-8.
-std::string SystemWords(int code);
+// Whether the text inside the program, names from the system included, is
+// UTF-8: always on POSIX, which converts at the edges; on Windows only where
+// UTF-8 is the process code page, and the code page's own bytes elsewhere.
+bool TextIsUtf8();
 
 }  // namespace tavrel

@@ -16,6 +16,11 @@ void ChooseLanguage();
 
 std::string Translate(const char* english);
 
+// Whether the owner's language has its own words for the text: false where
+// Translate gives the English back (English, the C locale, a language with
+// no catalogue, a text its catalogue lacks).
+bool HasTranslation(const char* english);
+
 // Marks a text for the catalogues where it stands in a table; it is looked
 // up with Translate where it is shown.
 constexpr const char* ForTranslation(const char* english) { return english; }

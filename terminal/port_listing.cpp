@@ -5,6 +5,7 @@
 
 #include "language/translate.h"
 #include "words/port_words.h"
+#include "words/shown_name.h"
 
 namespace tavrel {
 
@@ -13,7 +14,7 @@ std::string SerialPortListing(const PortPlaces& places) {
     const std::vector<SerialPortInfo> present = FindSerialPorts(places);
     for (const SerialPortInfo& port : present) {
         text += DescribeSerialPort(port);
-        if (!port.stableName.empty()) text += " (" + port.stableName + ")";
+        if (!port.stableName.empty()) text += " (" + ShownName(port.stableName) + ")";
         text += "\n";
     }
     if (present.empty()) text += NoPortPresent() + "\n";

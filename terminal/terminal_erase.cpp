@@ -17,6 +17,7 @@
 #include "words/error_text.h"
 #include "words/port_words.h"
 #include "words/run_progress.h"
+#include "words/shown_name.h"
 
 namespace tavrel {
 namespace {
@@ -83,10 +84,12 @@ public:
     explicit Printer(const TerminalOutput& output) : output_(output) {}
 
     // What runs where: the very device the run opens, described from the
-    // ports found with it.
+    // ports found with it; not again when that would only repeat the device
+    // the port was named by.
     void Heading(const std::string& port, const PortChoice& choice, const std::vector<SerialPortInfo>& present) {
         output_.out << RunHeading(port) << "\n";
-        if (!choice.device.empty()) output_.out << DeviceLine(DescribePort(port, choice, present)) << "\n";
+        const std::string device = DescribePort(port, choice, present);
+        if (!choice.device.empty() && device != ShownName(port)) output_.out << DeviceLine(device) << "\n";
         output_.out << std::flush;
     }
 

@@ -255,6 +255,11 @@ TEST(WipeProgressView, FollowsTheScheduleAndOffersCancelOnlyWhileThereIsSomethin
         EXPECT_EQ(view.heading, "Erasing Port 0 of HP49 on com1\nDevice: /dev/ttyUSB0") << c.what;
     }
     EXPECT_EQ(WipeProgressView("com1", "com1", RunSnapshot{}, now).heading, "Erasing Port 0 of HP49 on com1");
+    // The heading's two lines stay two, whatever the device's name holds.
+    EXPECT_EQ(WipeProgressView("com1", "/tmp/odd\nname\t\xff", RunSnapshot{}, now).heading,
+              "Erasing Port 0 of HP49 on com1\nDevice: /tmp/odd\\nname\\t\\xff");
+    EXPECT_EQ(WipeProgressView("/tmp/odd\nname", "/tmp/odd\nname", RunSnapshot{}, now).heading,
+              "Erasing Port 0 of HP49 on /tmp/odd\\nname");
 }
 
 }  // namespace

@@ -124,28 +124,40 @@ TEST_F(PortErrorsTest, NothingBehindThePortListsThePortsPresentAndHowToReachOne)
     std::remove(regularFile.c_str());
 }
 
-TEST_F(PortErrorsTest, ADeviceThisUserMayNotOpenNamesItsGroupAndTheCommand) {
+// As another user: the advice fits the device's mode. Joining its group
+// helps where the group may read and write it, and nothing of the kind
+// where it may not.
+TEST_F(PortErrorsTest, ADeviceThisUserMayNotOpenGetsTheAdviceItsModeCallsFor) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to give the pty to another group and to become nobody";
     const group* dialout = getgrnam("dialout");
     if (dialout == nullptr) GTEST_SKIP() << "no dialout group on this machine";
-    Fd master, slave;
-    ASSERT_EQ(openpty(&master.fd, &slave.fd, nullptr, nullptr, nullptr), 0);
-    const std::string path = ttyname(slave.fd);
-    ASSERT_EQ(chown(path.c_str(), 0, dialout->gr_gid), 0);
-    ASSERT_EQ(chmod(path.c_str(), 0660), 0);
-    PointPortAt(1, path);
+    const struct {
+        mode_t mode;
+        std::vector<std::string> sayings;
+    } cases[] = {
+        {0660, {": it belongs to the group dialout", "sudo adduser $USER dialout", "log out and in again"}},
+        {0600, {": it belongs to root and the group dialout, with mode 600 (rw-------), so joining that group would "
+                "not help", "udev rule"}},
+    };
+    for (const auto& c : cases) {
+        Fd master, slave;
+        ASSERT_EQ(openpty(&master.fd, &slave.fd, nullptr, nullptr, nullptr), 0);
+        const std::string path = ttyname(slave.fd);
+        ASSERT_EQ(chown(path.c_str(), 0, dialout->gr_gid), 0);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        PointPortAt(1, path);
 
-    const std::string seen = InChild([] {
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return std::string("no setuid");
-        const Failure failure = FailureFrom([] { SerialLine::Open("com1"); });
-        return failure.message + "\n" + failure.explanation;
-    });
+        const std::string seen = InChild([] {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return std::string("no setuid");
+            const Failure failure = FailureFrom([] { SerialLine::Open("com1"); });
+            return failure.message + "\n" + failure.explanation;
+        });
 
-    EXPECT_EQ(seen.substr(0, seen.find('\n')), "Error: Can not open com1");
-    EXPECT_THAT(seen, HasSubstr("You may not open " + path + ": it belongs to the group dialout"));
-    EXPECT_THAT(seen, HasSubstr("sudo adduser $USER dialout"));
-    EXPECT_THAT(seen, HasSubstr("log out and in again"));
-    EXPECT_THAT(seen, HasSubstr("(System: Permission denied, error 13.)"));
+        EXPECT_EQ(seen.substr(0, seen.find('\n')), "Error: Can not open com1") << c.mode;
+        EXPECT_THAT(seen, HasSubstr("You may not open " + path + c.sayings.front()));
+        for (const std::string& saying : c.sayings) EXPECT_THAT(seen, HasSubstr(saying)) << c.mode;
+        EXPECT_THAT(seen, HasSubstr("(System: Permission denied, error 13.)"));
+    }
 }
 
 using testing::PortHolder;

@@ -75,6 +75,10 @@ TEST(PortFailure, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
         const char* words;
     };
     const Reason notFound{2, "The system cannot find the file specified"};
+    // Owner, group, mode; whether the group database counts the user in the
+    // group, and whether this session has it.
+    const DeviceAccess dialout{true, "root", "dialout", 0660, false, false};
+    const DeviceAccess rootsOwn{true, "root", "root", 0600, false, false};
 
     const struct {
         const char* what;
@@ -87,105 +91,190 @@ TEST(PortFailure, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
         Reason reason;
         PortCause cause;
         std::vector<SerialPortInfo> present;
-        const char* group;
+        DeviceAccess access;
         std::optional<PortHolder> holder;
         std::string explanation;
     } cases[] = {
-        {"too few ports found", PortStep::Open, PortTrouble::NoDevice, Posix, "com2", "", false, {0, ""}, PortCause::None, {onBoard}, "", nobody,
+        {"too few ports found", PortStep::Open, PortTrouble::NoDevice, Posix, "com2", "", false, {0, ""}, PortCause::None, {onBoard}, {}, nobody,
          "No serial port is behind com2: it is the second serial port found, and this computer has only one.\n"
          "Serial ports present:\n    /dev/ttyS0: on-board serial port\n" +
              posixWay + "TAVREL_COM2=/dev/ttyS0 to use a device of your choice."},
         {"no such device, none present", PortStep::Open, PortTrouble::NoDevice, Posix, "com3", "/dev/ttyS2", false,
-         {0, ""}, PortCause::None, {}, "", nobody,
+         {0, ""}, PortCause::None, {}, {}, nobody,
          "No serial port is behind com3: this computer has no /dev/ttyS2.\nNo serial port is present on this "
          "computer.\n" +
              posixWay + "TAVREL_COM3=/dev/ttyUSB0 to use a device of your choice."},
         {"the variable names a missing port", PortStep::Open, PortTrouble::NoDevice, Windows, "com2", "COM8", true,
-         notFound, PortCause::None, {com1, com9}, "", nobody,
+         notFound, PortCause::None, {com1, com9}, {}, nobody,
          "No device is behind com2: TAVREL_COM2 names COM8, which is not there.\nSerial ports present:\n    COM1: "
          "Communications Port\n    COM9: USB Serial Port\nTo make an adapter com2, " +
              windowsWay + "COM9.\n(System: The system cannot find the file specified, error 2.)"},
         {"no COM3 and none beyond it", PortStep::Open, PortTrouble::NoDevice, Windows, "com3", "COM3", false, notFound,
-         PortCause::None, {com1}, "", nobody,
+         PortCause::None, {com1}, {}, nobody,
          "No serial port is behind com3: this computer has no COM3.\nSerial ports present:\n    COM1: "
          "Communications Port\nTo make an adapter com3, " +
              windowsWay + "COM7.\n(System: The system cannot find the file specified, error 2.)"},
         {"a node with no UART behind it", PortStep::Open, PortTrouble::NoUart, Posix, "com1", "/dev/ttyS0", false,
-         {5, "Input/output error"}, PortCause::None, {usb}, "", nobody,
+         {5, "Input/output error"}, PortCause::None, {usb}, {}, nobody,
          "/dev/ttyS0 is there, but no serial port hardware answers behind it.\nSerial ports present:\n    "
          "/dev/ttyUSB0: FTDI FT232R USB UART\n" +
              posixWay +
              "TAVREL_COM1=/dev/serial/by-id/usb-FTDI_A50285BI-if00-port0 to use a device of your choice.\n(System: "
              "Input/output error, error 5.)"},
         {"a group this session is not in", PortStep::Open, PortTrouble::PermissionDenied, Posix, "com1",
-         "/dev/ttyUSB0", false, {13, "Permission denied"}, PortCause::None, {}, "dialout", nobody,
+         "/dev/ttyUSB0", false, {13, "Permission denied"}, PortCause::None, {}, dialout, nobody,
          "You may not open /dev/ttyUSB0: it belongs to the group dialout, and this session is not in it. Run \"sudo "
          "adduser $USER dialout\", then log out and in again.\n(System: Permission denied, error 13.)"},
         {"root's alone", PortStep::Open, PortTrouble::PermissionDenied, Posix, "com1", "/dev/ttyS0", false,
-         {13, "Permission denied"}, PortCause::None, {}, "root", nobody,
+         {13, "Permission denied"}, PortCause::None, {}, rootsOwn, nobody,
          "You may not open /dev/ttyS0: only root may. Ask the administrator to give you access.\n(System: "
          "Permission denied, error 13.)"},
+        // Joining a group that may not read and write the device helps
+        // nobody: the owner, group and mode say what the administrator must
+        // change.
+        {"a group with no read-write access (600 root:uucp)", PortStep::Open, PortTrouble::PermissionDenied, Posix,
+         "com1", "/dev/ttyS0", false, {13, "Permission denied"}, PortCause::None, {},
+         DeviceAccess{true, "root", "uucp", 0600, false, false}, nobody,
+         "You may not open /dev/ttyS0: it belongs to root and the group uucp, with mode 600 (rw-------), so joining "
+         "that group would not help. Ask the administrator to grant access, for example with a udev rule.\n(System: "
+         "Permission denied, error 13.)"},
+        {"a group that may only write (620 root:tty), the user in it", PortStep::Open, PortTrouble::PermissionDenied,
+         Posix, "/dev/tty3", "/dev/tty3", false, {13, "Permission denied"}, PortCause::None, {},
+         DeviceAccess{true, "root", "tty", 0620, true, true}, nobody,
+         "You may not open /dev/tty3: it belongs to root and the group tty, with mode 620 (rw--w----), so joining "
+         "that group would not help. Ask the administrator to grant access, for example with a udev rule.\n(System: "
+         "Permission denied, error 13.)"},
+        {"root's group, another owner", PortStep::Open, PortTrouble::PermissionDenied, Posix, "com1", "/dev/ttyS0",
+         false, {13, "Permission denied"}, PortCause::None, {}, DeviceAccess{true, "alice", "root", 0660, false, false},
+         nobody,
+         "You may not open /dev/ttyS0: it belongs to alice and the group root, with mode 660 (rw-rw----), so joining "
+         "that group would not help. Ask the administrator to grant access, for example with a udev rule.\n(System: "
+         "Permission denied, error 13.)"},
+        {"joined, but not logged in again", PortStep::Open, PortTrouble::PermissionDenied, Posix, "com1",
+         "/dev/ttyUSB0", false, {13, "Permission denied"}, PortCause::None, {},
+         DeviceAccess{true, "root", "dialout", 0660, true, false}, nobody,
+         "You may not open /dev/ttyUSB0: you are in its group dialout, but this session began before you joined it. "
+         "Log out and in again, or start Tavrel with \"sg dialout -c tavrel\".\n(System: Permission denied, error "
+         "13.)"},
+        {"the mode lets this session in", PortStep::Open, PortTrouble::PermissionDenied, Posix, "com1",
+         "/dev/ttyUSB0", false, {13, "Permission denied"}, PortCause::None, {},
+         DeviceAccess{true, "root", "dialout", 0660, true, true}, nobody,
+         "You may not open /dev/ttyUSB0 (owner root, group dialout, mode 660 (rw-rw----)), though its mode lets you: "
+         "something else keeps you out, such as an access control list or a security policy. Ask the administrator "
+         "to give you access.\n(System: Permission denied, error 13.)"},
+        {"the mode lets everyone in", PortStep::Open, PortTrouble::PermissionDenied, Posix, "com1", "/dev/ttyUSB0",
+         false, {1, "Operation not permitted"}, PortCause::None, {},
+         DeviceAccess{true, "root", "dialout", 0666, false, false}, nobody,
+         "You may not open /dev/ttyUSB0 (owner root, group dialout, mode 666 (rw-rw-rw-)), though its mode lets you: "
+         "something else keeps you out, such as an access control list or a security policy. Ask the administrator "
+         "to give you access.\n(System: Operation not permitted, error 1.)"},
+        {"a device that could not be looked at", PortStep::Open, PortTrouble::PermissionDenied, Posix, "com1",
+         "/dev/ttyUSB0", false, {13, "Permission denied"}, PortCause::None, {}, {}, nobody,
+         "You may not open /dev/ttyUSB0, and who may could not be found out. Ask the administrator to give you "
+         "access.\n(System: Permission denied, error 13.)"},
         {"held by a program found", PortStep::Open, PortTrouble::InUse, Posix, "com3", "/dev/ttyUSB0", false,
-         {11, "Resource temporarily unavailable"}, PortCause::None, {}, "", PortHolder{"minicom", 4242},
+         {11, "Resource temporarily unavailable"}, PortCause::None, {}, {}, PortHolder{"minicom", 4242},
          "com3 (/dev/ttyUSB0) is in use by minicom (process 4242). Close that program, or wait until it is done, then "
          "try again.\n(System: Resource temporarily unavailable, error 11.)"},
         {"held by a process whose name is hidden", PortStep::Open, PortTrouble::InUse, Posix, "com1", "/dev/ttyS0", false,
-         {16, "Device or resource busy"}, PortCause::OpenInAnotherProgram, {}, "", PortHolder{"", 77},
+         {16, "Device or resource busy"}, PortCause::OpenInAnotherProgram, {}, {}, PortHolder{"", 77},
          "com1 (/dev/ttyS0) is in use by process 77. Close that program, or wait until it is done, then try again.\n"
          "(System: another program has the port open, error 16.)"},
         {"held by another copy of this program", PortStep::Open, PortTrouble::InUse, Windows, "com2", "COM2", false,
-         {5, ""}, PortCause::AnotherCopyOfThisProgram, {}, "", nobody,
+         {5, ""}, PortCause::AnotherCopyOfThisProgram, {}, {}, nobody,
          "com2 (COM2) is in use by another copy of Tavrel. Close that program, or wait until it is done, then try "
          "again.\n(System: another copy of this program has the port open, error 5.)"},
         {"held by a program not found", PortStep::Open, PortTrouble::InUse, Windows, "com1", "COM1", false,
-         {5, "Access is denied"}, PortCause::None, {}, "", nobody,
+         {5, "Access is denied"}, PortCause::None, {}, {}, nobody,
          "com1 (COM1) is in use by another program. Close that program, or wait until it is done, then try again.\n"
          "(System: Access is denied, error 5.)"},
+        // A port named by its device, on the command line or in the port
+        // menu: the device is said once.
+        {"held, named by its device", PortStep::Open, PortTrouble::InUse, Posix, "/dev/pts/1", "/dev/pts/1", false,
+         {11, "Resource temporarily unavailable"}, PortCause::None, {}, {}, PortHolder{"minicom", 4242},
+         "/dev/pts/1 is in use by minicom (process 4242). Close that program, or wait until it is done, then try "
+         "again.\n(System: Resource temporarily unavailable, error 11.)"},
+        {"held by a program not found, named by its device", PortStep::Open, PortTrouble::InUse, Windows, "COM7",
+         "COM7", false, {5, "Access is denied"}, PortCause::None, {}, {}, nobody,
+         "COM7 is in use by another program. Close that program, or wait until it is done, then try again.\n"
+         "(System: Access is denied, error 5.)"},
+        {"refused the settings, named by its device", PortStep::Configure, PortTrouble::Refused, Posix, "/dev/null",
+         "/dev/null", false, {25, "Inappropriate ioctl for device"}, PortCause::None, {}, {}, nobody,
+         "The system would not set /dev/null to 9600 baud, 8 data bits, no parity, one stop bit: Inappropriate "
+         "ioctl for device. Check that it is a serial port.\n(System: Inappropriate ioctl for device, error 25.)"},
+        {"refused the settings without a reason, named by its device", PortStep::Configure, PortTrouble::Refused,
+         Windows, "COM7", "COM7", false, {0, ""}, PortCause::None, {}, {}, nobody,
+         "The system would not set COM7 to 9600 baud, 8 data bits, no parity, one stop bit. Check that it is a "
+         "serial port."},
         {"refused to open", PortStep::Open, PortTrouble::Refused, Posix, "com1", "/dev/ttyS0", false,
-         {22, "Invalid argument"}, PortCause::None, {}, "", nobody,
+         {22, "Invalid argument"}, PortCause::None, {}, {}, nobody,
          "The system would not open /dev/ttyS0: Invalid argument.\n(System: Invalid argument, error 22.)"},
         {"refused the settings", PortStep::Configure, PortTrouble::Refused, Posix, "com2", "/tmp/notes", false,
-         {25, "Inappropriate ioctl for device"}, PortCause::None, {}, "", nobody,
+         {25, "Inappropriate ioctl for device"}, PortCause::None, {}, {}, nobody,
          "The system would not set /tmp/notes to 9600 baud, 8 data bits, no parity, one stop bit: Inappropriate "
          "ioctl for device. Check that com2 is a serial port.\n(System: Inappropriate ioctl for device, error 25.)"},
         {"settings not kept, no system reason", PortStep::Configure, PortTrouble::Refused, Posix, "com1",
-         "/dev/ttyUSB0", false, {0, ""}, PortCause::SettingsNotKept, {}, "", nobody,
+         "/dev/ttyUSB0", false, {0, ""}, PortCause::SettingsNotKept, {}, {}, nobody,
          "The system would not set /dev/ttyUSB0 to 9600 baud, 8 data bits, no parity, one stop bit: the driver did "
          "not keep the settings. Check that com1 is a serial port."},
         {"refused the settings on Windows", PortStep::Configure, PortTrouble::Refused, Windows, "com2", "COM2", false,
-         {87, "The parameter is incorrect"}, PortCause::None, {}, "", nobody,
+         {87, "The parameter is incorrect"}, PortCause::None, {}, {}, nobody,
          "The system would not set COM2 to 9600 baud, 8 data bits, no parity, one stop bit: The parameter is "
          "incorrect. Check that com2 is a serial port.\n(System: The parameter is incorrect, error 87.)"},
         {"a multiplexer, not a port", PortStep::Configure, PortTrouble::NotASerialPort, Posix, "com1", "/dev/ptmx",
-         true, {0, ""}, PortCause::PseudoTerminalMultiplexer, {usb}, "", nobody,
+         true, {0, ""}, PortCause::PseudoTerminalMultiplexer, {usb}, {}, nobody,
          "/dev/ptmx is not a serial port: it is the pseudo-terminal multiplexer, which gives every program that opens "
          "it a new terminal with nothing at the far end.\nSerial ports present:\n    "
          "/dev/ttyUSB0: FTDI FT232R USB UART\n" +
              posixWay + "TAVREL_COM1=/dev/serial/by-id/usb-FTDI_A50285BI-if00-port0 to use a device of your choice."},
         {"a folder, not a port", PortStep::Open, PortTrouble::NotASerialPort, Windows, "com2", "C:\\windows", true,
-         {0, ""}, PortCause::NamedAsAPath, {com9}, "", nobody,
+         {0, ""}, PortCause::NamedAsAPath, {com9}, {}, nobody,
          "C:\\windows is not a serial port: it is a path, and a serial port is named like COM7.\nSerial ports "
          "present:\n    COM9: USB Serial Port\nTo make an adapter com2, " +
              windowsWay + "COM9."},
         {"the cable cut", PortStep::Write, PortTrouble::Refused, Posix, "com1", "/dev/ttyUSB0", false,
-         {5, "Input/output error"}, PortCause::None, {}, "", nobody,
+         {5, "Input/output error"}, PortCause::None, {}, {}, nobody,
          "The bytes did not all reach /dev/ttyUSB0: Input/output error. Check that the cable and the adapter are "
          "still connected, then put the calculator back in Terminal mode and try again.\n(System: Input/output "
          "error, error 5.)"},
         {"the line stalled", PortStep::Write, PortTrouble::Refused, Windows, "com3", "COM3", false,
-         {0, ""}, PortCause::LineStalled, {}, "", nobody,
+         {0, ""}, PortCause::LineStalled, {}, {}, nobody,
          "The bytes did not all reach COM3: the line stopped taking data. Check that the cable and the adapter are "
          "still connected, then put the calculator back in Terminal mode and try again."},
     };
     for (const auto& c : cases) {
-        PortFacts facts = Facts(c.system, c.port, c.device, {c.reason.code, c.reason.words});
+        PortFacts facts = Facts(c.system, c.port, c.device, {c.reason.code, c.reason.words, c.reason.words});
         facts.deviceFromVariable = c.fromVariable;
         facts.portsPresent = c.present;
-        facts.deviceGroup = c.group;
+        facts.access = c.access;
         facts.holder = c.holder;
         facts.cause = c.cause;
         EXPECT_EQ(PortFailureExplanation(PortFailure(c.step, c.trouble, facts)), c.explanation) << c.what;
     }
+}
+
+// The system's reason comes in the language of the sentence around it. No
+// catalogue answers here, as none does in a language Tavrel does not speak
+// (it_IT): every sentence is English, and so are the system's words in it,
+// though the locale's are Italian.
+TEST(PortFailure, TheSystemsWordsComeInTheLanguageOfTheSentenceAroundThem) {
+    const SystemError italian{2, "File o directory non esistente", "No such file or directory"};
+    PortFacts facts = Facts(PortSystem::Posix, "com1", "/dev/ttyUSB0", italian);
+    EXPECT_EQ(PortFailureExplanation(PortFailure(PortStep::Open, PortTrouble::Refused, facts)),
+              "The system would not open /dev/ttyUSB0: No such file or directory.\n"
+              "(System: No such file or directory, error 2.)");
+    EXPECT_EQ(SystemLine(italian), "(System: No such file or directory, error 2.)");
+    // A translated sentence takes the locale's words.
+    EXPECT_EQ(SystemWordsIn(italian, true), "File o directory non esistente");
+    EXPECT_EQ(SystemWordsIn(italian, false), "No such file or directory");
+    // Where the system has no English words (a Windows without its English
+    // messages), its own are better than none.
+    facts.reason.wordsInEnglish.clear();
+    EXPECT_EQ(PortFailureExplanation(PortFailure(PortStep::Write, PortTrouble::Refused, facts)),
+              "The bytes did not all reach /dev/ttyUSB0: File o directory non esistente. Check that the cable and "
+              "the adapter are still connected, then put the calculator back in Terminal mode and try again.\n"
+              "(System: File o directory non esistente, error 2.)");
+    EXPECT_EQ(SystemWordsIn({5, "", "Access is denied"}, true), "Access is denied");
 }
 
 }  // namespace

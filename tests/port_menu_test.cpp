@@ -71,6 +71,8 @@ TEST(PortMenu, TheErrorBoxOffersTheFirstThreePortsPresent) {
     for (const auto& c : cases) EXPECT_EQ(PortsToOffer(c.present), c.offered) << c.present.size() << " present";
     EXPECT_EQ(OfferLabel("COM5"), "Erase on COM5");
     EXPECT_EQ(OfferLabel("/dev/ttyUSB0"), "Erase on /dev/ttyUSB0");
+    // An odd name stays on the button's one line.
+    EXPECT_EQ(OfferLabel("/dev/odd\nname\x1b[1m"), "Erase on /dev/odd\\nname\\x1b[1m");
 }
 
 TEST(PortMenu, AnAmpersandInADescriptionShowsAsItself) {

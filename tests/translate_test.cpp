@@ -114,7 +114,7 @@ TEST(TranslateTest, OurReasonsAndLabelsUnderAnErrorAreAllTranslated) {
             facts.port = "com1";
             facts.device = "/dev/ttyUSB0";
             facts.cause = f.cause;
-            facts.reason = {16, "Device or resource busy"};
+            facts.reason = {16, "Device or resource busy", "Device or resource busy"};
             facts.holder = PortHolder{"minicom", 4242};
             const std::string text = ErrorText(PortFailure(f.step, f.trouble, facts));
             for (const char* words : english) {
@@ -125,10 +125,10 @@ TEST(TranslateTest, OurReasonsAndLabelsUnderAnErrorAreAllTranslated) {
                 EXPECT_NE(text.find(l.holder), std::string::npos) << text;
             }
         }
-        EXPECT_EQ(SystemLine(1167, ""), l.noWords);
+        EXPECT_EQ(SystemLine({1167, "", ""}), l.noWords);
     }
     testing::ChooseEnglishAgain();
-    EXPECT_EQ(SystemLine(1167, ""), "(System: error 1167.)");
+    EXPECT_EQ(SystemLine({1167, "", ""}), "(System: error 1167.)");
 }
 #endif
 

@@ -2,6 +2,7 @@
 
 #include "language/translate.h"
 #include "words/port_words.h"
+#include "words/shown_name.h"
 
 namespace tavrel {
 
@@ -22,7 +23,7 @@ std::vector<std::string> PortsToOffer(const std::vector<SerialPortInfo>& present
 }
 
 std::string OfferLabel(const std::string& device) {
-    return FillIn(Translate("Erase on %s"), {device});
+    return FillIn(Translate("Erase on %s"), {ShownName(device)});
 }
 
 std::string MenuLabelText(const std::string& text) {

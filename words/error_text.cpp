@@ -2,7 +2,7 @@
 
 #include "erase_link/exception.h"
 #include "erase_link/port_failure.h"
-#include "language/character_set.h"
+#include "erase_link/system_error.h"
 #include "language/translate.h"
 #include "words/port_failure_text.h"
 
@@ -12,10 +12,16 @@ namespace {
 std::string PreparationText(const RunPreparationFailure& failure) {
     // TRANSLATORS: the system would not give the run what it needs to be stopped.
     return WithFullStop(Translate("Error: Can not prepare the run")) + "\n\n" +
-           SystemLine(failure.Code(), SystemWords(failure.Code()));
+           SystemLine(ErrnoReason(failure.Code()));
 }
 
 }  // namespace
+
+std::string CannotWriteTheOutput(int code) {
+    if (code == 0) return Translate("cannot write to the standard output");
+    const char* sentence = ForTranslation("cannot write to the standard output: %s");
+    return FillIn(Translate(sentence), {SystemWordsIn(ErrnoReason(code), HasTranslation(sentence))});
+}
 
 std::string WithFullStop(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {

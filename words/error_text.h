@@ -14,4 +14,8 @@ std::string WithFullStop(const std::string& message);
 // went wrong and what to do next where the error's facts tell them.
 std::string ErrorText(const std::exception& error);
 
+// That an answer could not be written whole, with the system's reason for
+// the errno value `code` (none when 0), without "tavrel: ".
+std::string CannotWriteTheOutput(int code);
+
 }  // namespace tavrel

@@ -3,6 +3,7 @@
 #include "language/character_set.h"
 #include "language/translate.h"
 #include "words/port_words.h"
+#include "words/shown_name.h"
 
 namespace tavrel {
 namespace {
@@ -52,17 +53,21 @@ std::string ExampleDevice(const PortFacts& facts) {
     if (facts.system == PortSystem::Windows) {
         // COM1..COM3 are the buttons' own: suggest a port beyond them.
         for (const SerialPortInfo& p : facts.portsPresent) {
-            if (ComPortNumber(p.device) > 3) return p.device;
+            if (ComPortNumber(p.device) > 3) return ShownName(p.device);
         }
         return "COM7";
     }
     if (facts.portsPresent.empty()) return "/dev/ttyUSB0";
     const SerialPortInfo& first = facts.portsPresent.front();
-    return first.stableName.empty() ? first.device : first.stableName;
+    return ShownName(first.stableName.empty() ? first.device : first.stableName);
 }
 
 // A device named on the command line rather than through com1..com3.
 bool NamedDirectly(const PortFacts& facts) { return PortVariableFor(facts.port).empty(); }
+
+// The port is the device itself (named on the command line or chosen in the
+// port menu): a sentence says it once, not as "/dev/ttyUSB1 (/dev/ttyUSB1)".
+bool PortIsTheDevice(const PortFacts& facts) { return facts.port == facts.device; }
 
 std::string HowToReachAPort(const PortFacts& facts) {
     if (NamedDirectly(facts)) return Translate("Name one of the serial ports present, or plug in the adapter and try again.");
@@ -93,14 +98,55 @@ std::string NoDeviceCause(const PortFacts& facts) {
     return FillIn(Translate("No serial port is behind %1$s: this computer has no %2$s."), {facts.port, facts.device});
 }
 
+// A mode as ls shows it and as chmod takes it: "620 (rw--w----)".
+std::string ModeWords(unsigned mode) {
+    std::string words = std::to_string((mode >> 6) & 7) + std::to_string((mode >> 3) & 7) + std::to_string(mode & 7);
+    words += " (";
+    for (int shift = 6; shift >= 0; shift -= 3) {
+        words += (mode >> shift) & 4 ? 'r' : '-';
+        words += (mode >> shift) & 2 ? 'w' : '-';
+        words += (mode >> shift) & 1 ? 'x' : '-';
+    }
+    return words + ")";
+}
+
+// What would let the owner in: only what helps. Joining the group helps
+// only where the group may read and write the device and is not root's; a
+// group joined counts only from the next login; where the mode lets this
+// session in already, the bar is elsewhere.
 std::string PermissionCause(const PortFacts& facts) {
-    if (facts.deviceGroup.empty() || facts.deviceGroup == "root") {
+    const DeviceAccess& access = facts.access;
+    if (!access.known) {
+        return FillIn(Translate("You may not open %s, and who may could not be found out. Ask the administrator to "
+                                "give you access."),
+                      {facts.device});
+    }
+    constexpr unsigned kGroupReadWrite = 060, kOthersReadWrite = 006;
+    const bool groupMay = (access.mode & kGroupReadWrite) == kGroupReadWrite;
+    if ((access.mode & kOthersReadWrite) == kOthersReadWrite || (groupMay && access.sessionInGroup)) {
+        return FillIn(Translate("You may not open %1$s (owner %2$s, group %3$s, mode %4$s), though its mode lets you: "
+                                "something else keeps you out, such as an access control list or a security policy. "
+                                "Ask the administrator to give you access."),
+                      {facts.device, access.owner, access.group, ModeWords(access.mode)});
+    }
+    if (access.owner == "root" && access.group == "root") {
         return FillIn(Translate("You may not open %s: only root may. Ask the administrator to give you access."),
                       {facts.device});
     }
+    if (!groupMay || access.group == "root") {
+        return FillIn(Translate("You may not open %1$s: it belongs to %2$s and the group %3$s, with mode %4$s, so "
+                                "joining that group would not help. Ask the administrator to grant access, for "
+                                "example with a udev rule."),
+                      {facts.device, access.owner, access.group, ModeWords(access.mode)});
+    }
+    if (access.userInGroup) {
+        return FillIn(Translate("You may not open %1$s: you are in its group %2$s, but this session began before you "
+                                "joined it. Log out and in again, or start Tavrel with \"sg %2$s -c tavrel\"."),
+                      {facts.device, access.group});
+    }
     return FillIn(Translate("You may not open %1$s: it belongs to the group %2$s, and this session is not in it. Run "
                             "\"sudo adduser $USER %2$s\", then log out and in again."),
-                  {facts.device, facts.deviceGroup});
+                  {facts.device, access.group});
 }
 
 // Who holds the port, as the owner reads it; empty when nobody was found.
@@ -133,13 +179,37 @@ std::string CauseWords(PortCause cause) {
     return {};
 }
 
-// Why, in words: ours where we found the cause, else the system's.
-std::string ReasonWords(const PortFacts& facts) {
-    return facts.cause != PortCause::None ? CauseWords(facts.cause) : FromLocaleCharacterSet(facts.reason.words);
+// Why, in words: ours where we found the cause, else the system's in the
+// language of the sentence they stand in.
+std::string ReasonWords(const SystemError& reason, PortCause cause, bool inTranslatedSentence) {
+    if (cause != PortCause::None) return CauseWords(cause);
+    return SystemWordsIn(reason, inTranslatedSentence);
+}
+
+bool HasReason(const PortFacts& facts) {
+    return facts.cause != PortCause::None || !facts.reason.words.empty() || !facts.reason.wordsInEnglish.empty();
+}
+
+// A sentence of ours that ends its values with the reason, in the sentence's
+// own language.
+template <class... Values>
+std::string WithReason(const char* english, const PortFacts& facts, const Values&... values) {
+    return FillIn(Translate(english),
+                  {values..., ReasonWords(facts.reason, facts.cause, HasTranslation(english))});
 }
 
 std::string InUseCause(const PortFacts& facts) {
     const std::string holder = HolderWords(facts);
+    if (PortIsTheDevice(facts)) {
+        if (holder.empty()) {
+            return FillIn(Translate("%s is in use by another program. Close that program, or wait until it is done, "
+                                    "then try again."),
+                          {facts.device});
+        }
+        return FillIn(Translate("%1$s is in use by %2$s. Close that program, or wait until it is done, then try "
+                                "again."),
+                      {facts.device, holder});
+    }
     if (holder.empty()) {
         return FillIn(Translate("%1$s (%2$s) is in use by another program. Close that program, or wait until it is "
                                 "done, then try again."),
@@ -151,31 +221,42 @@ std::string InUseCause(const PortFacts& facts) {
 }
 
 std::string RefusedCause(PortStep step, const PortFacts& facts) {
-    const std::string why = ReasonWords(facts);
+    const bool why = HasReason(facts);
     switch (step) {
         case PortStep::Open:
-            if (why.empty()) return FillIn(Translate("The system would not open %s."), {facts.device});
-            return FillIn(Translate("The system would not open %1$s: %2$s."), {facts.device, why});
+            if (!why) return FillIn(Translate("The system would not open %s."), {facts.device});
+            return WithReason(ForTranslation("The system would not open %1$s: %2$s."), facts, facts.device);
         case PortStep::Configure:
-            if (why.empty()) {
+            if (PortIsTheDevice(facts)) {
+                if (!why) {
+                    return FillIn(Translate("The system would not set %s to 9600 baud, 8 data bits, no parity, one "
+                                            "stop bit. Check that it is a serial port."),
+                                  {facts.device});
+                }
+                return WithReason(ForTranslation("The system would not set %1$s to 9600 baud, 8 data bits, no parity, "
+                                                 "one stop bit: %2$s. Check that it is a serial port."),
+                                  facts, facts.device);
+            }
+            if (!why) {
                 return FillIn(Translate("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one stop "
                                         "bit. Check that %2$s is a serial port."),
                               {facts.device, facts.port});
             }
-            return FillIn(Translate("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one stop bit: "
-                                    "%3$s. Check that %2$s is a serial port."),
-                          {facts.device, facts.port, why});
+            return WithReason(ForTranslation("The system would not set %1$s to 9600 baud, 8 data bits, no parity, one "
+                                             "stop bit: %3$s. Check that %2$s is a serial port."),
+                              facts, facts.device, facts.port);
         case PortStep::Write:
-            if (why.empty()) {
+            if (!why) {
                 return FillIn(Translate("The bytes did not all reach %s. Check that the cable and the adapter are still "
                                         "connected, then put the calculator back in Terminal mode and try again."),
                               {facts.device});
             }
-            return FillIn(Translate("The bytes did not all reach %1$s: %2$s. Check that the cable and the adapter are "
-                                    "still connected, then put the calculator back in Terminal mode and try again."),
-                          {facts.device, why});
+            return WithReason(ForTranslation("The bytes did not all reach %1$s: %2$s. Check that the cable and the "
+                                             "adapter are still connected, then put the calculator back in Terminal "
+                                             "mode and try again."),
+                              facts, facts.device);
     }
-    return why.empty() ? why : ": " + why;
+    return {};
 }
 
 std::string Explanation(PortStep step, PortTrouble trouble, const PortFacts& facts) {
@@ -189,37 +270,62 @@ std::string Explanation(PortStep step, PortTrouble trouble, const PortFacts& fac
         case PortTrouble::PermissionDenied: return PermissionCause(facts);
         case PortTrouble::InUse: return InUseCause(facts);
         case PortTrouble::NotASerialPort:
-            return FillIn(Translate("%1$s is not a serial port: %2$s."), {facts.device, ReasonWords(facts)}) + "\n" +
+            return WithReason(ForTranslation("%1$s is not a serial port: %2$s."), facts, facts.device) + "\n" +
                    PortList(facts.portsPresent) + "\n" + HowToReachAPort(facts);
         case PortTrouble::Refused: return RefusedCause(step, facts);
     }
     return {};
 }
 
+// The names in the facts as the owner is shown them; the ports present are
+// shown as each is described.
+PortFacts ShownFacts(PortFacts facts) {
+    facts.port = ShownName(facts.port);
+    facts.device = ShownName(facts.device);
+    if (facts.holder) facts.holder->program = ShownName(facts.holder->program);
+    facts.access.owner = ShownName(facts.access.owner);
+    facts.access.group = ShownName(facts.access.group);
+    return facts;
+}
+
+// The system's line: its reason's code, and our words for it where we found
+// the cause, else its own in the line's language.
+std::string SystemLineWith(const SystemError& reason, PortCause cause) {
+    const std::string code = std::to_string(reason.code);
+    if (cause == PortCause::None && reason.words.empty() && reason.wordsInEnglish.empty()) {
+        // TRANSLATORS: the system's reason where it has no words for its code.
+        return FillIn(Translate("(System: error %s.)"), {code});
+    }
+    const char* line = ForTranslation("(System: %1$s, error %2$s.)");
+    return FillIn(Translate(line), {ReasonWords(reason, cause, HasTranslation(line)), code});
+}
+
 std::string SystemLineOf(const PortFacts& facts) {
     if (facts.reason.code == 0) return {};
-    return "\n" + SystemLine(facts.reason.code, ReasonWords(facts));
+    return "\n" + SystemLineWith(facts.reason, facts.cause);
 }
 
 }  // namespace
 
 std::string FirstLine(PortStep step, const std::string& port) {
     switch (step) {
-        case PortStep::Open: return FillIn(Translate("Error: Can not open %s"), {port});
-        case PortStep::Configure: return FillIn(Translate("Error: Can not configure %s"), {port});
-        case PortStep::Write: return FillIn(Translate("Error: Can not write to %s"), {port});
+        case PortStep::Open: return FillIn(Translate("Error: Can not open %s"), {ShownName(port)});
+        case PortStep::Configure: return FillIn(Translate("Error: Can not configure %s"), {ShownName(port)});
+        case PortStep::Write: return FillIn(Translate("Error: Can not write to %s"), {ShownName(port)});
     }
-    return FillIn(Translate("Error: Can not use %s"), {port});
+    return FillIn(Translate("Error: Can not use %s"), {ShownName(port)});
 }
 
 std::string PortFailureExplanation(const PortFailure& failure) {
-    return Explanation(failure.Step(), failure.Trouble(), failure.Facts()) + SystemLineOf(failure.Facts());
+    const PortFacts facts = ShownFacts(failure.Facts());
+    return Explanation(failure.Step(), failure.Trouble(), facts) + SystemLineOf(facts);
 }
 
-std::string SystemLine(long code, const std::string& words) {
-    // TRANSLATORS: the system's reason where it has no words for its code.
-    if (words.empty()) return FillIn(Translate("(System: error %s.)"), {std::to_string(code)});
-    return FillIn(Translate("(System: %1$s, error %2$s.)"), {words, std::to_string(code)});
+std::string SystemLine(const SystemError& reason) { return SystemLineWith(reason, PortCause::None); }
+
+std::string SystemWordsIn(const SystemError& reason, bool inTranslatedSentence) {
+    const bool locales = !reason.words.empty() && (inTranslatedSentence || reason.wordsInEnglish.empty());
+    return locales ? FromLocaleCharacterSet(reason.words) : reason.wordsInEnglish;
 }
 
 }  // namespace tavrel

@@ -12,8 +12,15 @@ namespace tavrel {
 std::string FirstLine(PortStep step, const std::string& port);
 
 // The system's own reason under an error: "(System: Input/output error,
-// error 5.)".
-std::string SystemLine(long code, const std::string& words);
+// error 5.)", its words in the line's language.
+std::string SystemLine(const SystemError& reason);
+
+// The system's words for its reason in the language of the sentence they
+// stand in: the owner's where the sentence is translated, else English, so
+// that a line never mixes two languages (an English sentence around
+// Portuguese words in a pt_BR locale, which has no catalogue). The words it
+// has where it lacks them in the one wanted; in UTF-8.
+std::string SystemWordsIn(const SystemError& reason, bool inTranslatedSentence);
 
 // The lines under it: what went wrong and what to do next, naming the device
 // and ending with the system's reason (errno or GetLastError, with its words).

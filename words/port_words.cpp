@@ -1,12 +1,13 @@
 #include "words/port_words.h"
 
 #include "language/translate.h"
+#include "words/shown_name.h"
 
 namespace tavrel {
 
 std::string PortDescription(const SerialPortInfo& port) {
     // The maker's words, or Windows' (already in the owner's language), stay as they come.
-    if (!port.ownWords.empty()) return port.ownWords;
+    if (!port.ownWords.empty()) return ShownName(port.ownWords);
     switch (port.kind) {
         // TRANSLATORS: a serial port built into the computer, "/dev/ttyS0: on-board serial port".
         case PortKind::OnBoard: return Translate("on-board serial port");
@@ -17,20 +18,21 @@ std::string PortDescription(const SerialPortInfo& port) {
     // TRANSLATORS: a port the system tells nothing more of, "/dev/ttyAMA0: serial port".
     if (port.driver.empty()) return Translate("serial port");
     // TRANSLATORS: %s is the name of the port's driver in the system, "serial port (uart-pl011)".
-    return FillIn(Translate("serial port (%s)"), {port.driver});
+    return FillIn(Translate("serial port (%s)"), {ShownName(port.driver)});
 }
 
 std::string DescribeSerialPort(const SerialPortInfo& port) {
     // TRANSLATORS: a device and what it is, "/dev/ttyS0: on-board serial port".
-    return FillIn(Translate("%1$s: %2$s"), {port.device, PortDescription(port)});
+    return FillIn(Translate("%1$s: %2$s"), {ShownName(port.device), PortDescription(port)});
 }
 
 std::string DescribePort(const std::string& port, const PortChoice& choice, const std::vector<SerialPortInfo>& present) {
-    if (choice.device.empty()) return FillIn(Translate("No serial port is behind %s."), {port});
+    if (choice.device.empty()) return FillIn(Translate("No serial port is behind %s."), {ShownName(port)});
     if (const SerialPortInfo* found = PortPresentAs(choice.device, present)) return DescribeSerialPort(*found);
-    if (choice.fromVariable) return FillIn(Translate("%1$s (set by %2$s)"), {choice.device, PortVariableFor(port)});
-    if (PortNumber(port) == 0) return choice.device;
-    return FillIn(Translate("No serial port is behind %1$s: this computer has no %2$s."), {port, choice.device});
+    const std::string device = ShownName(choice.device);
+    if (choice.fromVariable) return FillIn(Translate("%1$s (set by %2$s)"), {device, PortVariableFor(port)});
+    if (PortNumber(port) == 0) return device;
+    return FillIn(Translate("No serial port is behind %1$s: this computer has no %2$s."), {port, device});
 }
 
 std::string DescribePortNow(const std::string& port, const PortPlaces& places) {

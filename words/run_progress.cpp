@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "language/translate.h"
+#include "words/shown_name.h"
 
 namespace tavrel {
 namespace {
@@ -31,9 +32,9 @@ RunProgress RunProgressAt(const WipeProgress& progress, std::chrono::steady_cloc
     return now;
 }
 
-std::string RunHeading(const std::string& port) { return FillIn(Translate("Erasing Port 0 of HP49 on %s"), {port}); }
+std::string RunHeading(const std::string& port) { return FillIn(Translate("Erasing Port 0 of HP49 on %s"), {ShownName(port)}); }
 
-std::string DeviceLine(const std::string& device) { return FillIn(Translate("Device: %s"), {device}); }
+std::string DeviceLine(const std::string& device) { return FillIn(Translate("Device: %s"), {ShownName(device)}); }
 
 std::string OpeningText() { return Translate("Opening the port..."); }
 
@@ -47,7 +48,7 @@ std::string WipeCancelledText(const std::string& port) {
 std::string WipeCancelledSummary(const std::string& port) {
     return FillIn(Translate("Erase cancelled on %s: the calculator did not get the whole sequence, so Port 0 may not "
                             "have been erased."),
-                  {port});
+                  {ShownName(port)});
 }
 
 std::string DisplayLostText(const std::string& port, bool sequenceComplete) {

@@ -20,7 +20,8 @@ RunProgress RunProgressAt(const WipeProgress& progress, std::chrono::steady_cloc
 
 // What runs where: "Erasing Port 0 of HP49 on com1".
 std::string RunHeading(const std::string& port);
-// The device under it: "Device: /dev/ttyUSB0", or with its description.
+// The device under it: "Device: /dev/ttyUSB0", or with its description
+// (a description already shown as a name passes unchanged).
 std::string DeviceLine(const std::string& device);
 // While the port is being opened, and once a stop was taken.
 std::string OpeningText();

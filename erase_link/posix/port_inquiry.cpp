@@ -1,10 +1,12 @@
 #include "erase_link/posix/port_inquiry.h"
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,18 +65,75 @@ std::optional<PortHolder> OpenerOf(const fs::path& device) {
     return {};
 }
 
+// The account databases through the C library, and this process's groups.
+class SystemAccountBook final : public Accounts {
+public:
+    std::string UserName(uid_t user) const override {
+        passwd entry{};
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+            return found->pw_name;
+        }
+        return std::to_string(user);
+    }
+
+    std::string GroupName(gid_t group) const override {
+        struct group entry {};
+        struct group* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+            return found->gr_name;
+        }
+        return std::to_string(group);
+    }
+
+    bool UserListedIn(gid_t group) const override {
+        passwd entry{};
+        passwd* user = nullptr;
+        std::vector<char> buffer(16384);
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &user) != 0 || user == nullptr) return false;
+        std::vector<gid_t> groups(64);
+        for (;;) {
+            int count = static_cast<int>(groups.size());
+            if (getgrouplist(user->pw_name, user->pw_gid, groups.data(), &count) >= 0) {
+                groups.resize(static_cast<std::size_t>(count));
+                break;
+            }
+            // Too few places: count now says how many it needs.
+            groups.resize(std::max(static_cast<std::size_t>(count), groups.size() * 2));
+        }
+        return std::find(groups.begin(), groups.end(), group) != groups.end();
+    }
+
+    bool SessionHas(gid_t group) const override {
+        if (getegid() == group) return true;
+        const int count = getgroups(0, nullptr);
+        if (count <= 0) return false;
+        std::vector<gid_t> groups(static_cast<std::size_t>(count));
+        const int got = getgroups(count, groups.data());
+        return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+    }
+};
+
 }  // namespace
 
-std::string DeviceGroupName(const std::string& device) {
+const Accounts& SystemAccounts() {
+    static const SystemAccountBook book;
+    return book;
+}
+
+DeviceAccess DeviceAccessOf(const std::string& device, const Accounts& accounts) {
     struct stat file {};
     if (stat(device.c_str(), &file) != 0) return {};
-    group entry{};
-    group* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getgrgid_r(file.st_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
-        return found->gr_name;
-    }
-    return std::to_string(file.st_gid);
+    DeviceAccess access;
+    access.known = true;
+    access.owner = accounts.UserName(file.st_uid);
+    access.group = accounts.GroupName(file.st_gid);
+    access.mode = static_cast<unsigned>(file.st_mode) & 0777u;
+    access.userInGroup = accounts.UserListedIn(file.st_gid);
+    access.sessionInGroup = accounts.SessionHas(file.st_gid);
+    return access;
 }
 
 std::optional<PortHolder> FindPortHolder(const std::string& device) {

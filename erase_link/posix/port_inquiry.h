@@ -2,6 +2,8 @@
 // POSIX only: what the system can say about a device the owner could not
 // open, for the explanation under the error.
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 
@@ -9,9 +11,27 @@
 
 namespace tavrel {
 
-// The name of the group that owns the device ("dialout"), or its number when
-// it has no name; empty when the device cannot be looked at.
-std::string DeviceGroupName(const std::string& device);
+// What the account databases and this process say of users and groups: the
+// system's own by default; tests give a table instead.
+class Accounts {
+public:
+    virtual ~Accounts() = default;
+    // A name, or the number where the database has none.
+    virtual std::string UserName(uid_t user) const = 0;
+    virtual std::string GroupName(gid_t group) const = 0;
+    // Whether the group database counts the user this process runs for as a
+    // member of the group, its primary group included (getgrouplist).
+    virtual bool UserListedIn(gid_t group) const = 0;
+    // Whether this process has the group (getgroups, or its own group): a
+    // user added to a group has it only from the next login on.
+    virtual bool SessionHas(gid_t group) const = 0;
+};
+
+const Accounts& SystemAccounts();
+
+// The device's owner, group and mode, and where this user stands with its
+// group; not known when the device cannot be looked at.
+DeviceAccess DeviceAccessOf(const std::string& device, const Accounts& accounts = SystemAccounts());
 
 // Another process that holds the device: the holder of a flock on it, else
 // any process with it open. This process never counts. Nothing when none is

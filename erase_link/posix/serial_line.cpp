@@ -12,16 +12,14 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
-#include <system_error>
 
 #include "erase_link/port_failure.h"
 #include "erase_link/posix/port_inquiry.h"
 #include "erase_link/stop_signal.h"
+#include "erase_link/system_error.h"
 
 namespace tavrel {
 namespace {
-
-SystemError ErrnoReason(int code) { return {code, std::generic_category().message(code)}; }
 
 PortFacts FactsAbout(const std::string& port, const PortChoice& choice, SystemError reason) {
     return PortFactsFor(PortSystem::Posix, port, choice, std::move(reason));
@@ -50,7 +48,7 @@ PortTrouble TroubleFromOpenError(int code) {
         case PortTrouble::NoDevice:
         case PortTrouble::NoUart:
         case PortTrouble::NotASerialPort: facts.portsPresent = FindSerialPorts(places); break;
-        case PortTrouble::PermissionDenied: facts.deviceGroup = DeviceGroupName(facts.device); break;
+        case PortTrouble::PermissionDenied: facts.access = DeviceAccessOf(facts.device); break;
         case PortTrouble::InUse:
             if (!facts.holder) facts.holder = FindPortHolder(facts.device);
             break;

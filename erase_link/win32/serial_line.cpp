@@ -13,12 +13,6 @@
 namespace tavrel {
 namespace {
 
-// The program is translated only where the process code page is UTF-8 and
-// speaks English elsewhere; the system's words then come in English too, so
-// that a line is in one language. A system without its English messages
-// gives them in its own.
-DWORD LanguageOfSystemWords() { return GetACP() == CP_UTF8 ? 0 : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US); }
-
 std::string SystemWordsFor(DWORD code, DWORD language) {
     char words[512] = {};
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
@@ -30,14 +24,15 @@ std::string SystemWordsFor(DWORD code, DWORD language) {
     return text;
 }
 
-// Empty words when the system has none for the code: the owner's text then
-// gives the code alone.
+// The words in the user's language and in English: the owner's text takes
+// those of the language its sentence is in (English where the program has no
+// catalogue for the user's language, or is not translated because the code
+// page is not UTF-8). Empty words when the system has none for the code: the
+// owner's text then gives the code alone.
 SystemError LastErrorReason() {
     const DWORD code = GetLastError();
-    const DWORD language = LanguageOfSystemWords();
-    std::string words = SystemWordsFor(code, language);
-    if (words.empty() && language != 0) words = SystemWordsFor(code, 0);
-    return {static_cast<long>(code), words};
+    return {static_cast<long>(code), SystemWordsFor(code, 0),
+            SystemWordsFor(code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US))};
 }
 
 PortFacts FactsAbout(const std::string& port, const PortChoice& choice, SystemError reason) {

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 namespace tavrel {
 namespace {
@@ -69,6 +68,6 @@ std::string ToLocaleCharacterSet(const std::string& utf8) {
     return IsUtf8(locale) ? utf8 : Converted(utf8, std::string(locale) + "//TRANSLIT", kUtf8);
 }
 
-std::string SystemWords(int code) { return FromLocaleCharacterSet(std::generic_category().message(code)); }
+bool TextIsUtf8() { return true; }
 
 }  // namespace tavrel

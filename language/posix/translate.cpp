@@ -44,6 +44,9 @@ void ChooseLanguage() {
 
 std::string Translate(const char* english) { return dgettext(kDomain, english); }
 
+// gettext answers a text it has no translation for with that very text.
+bool HasTranslation(const char* english) { return dgettext(kDomain, english) != english; }
+
 std::string TranslatePlural(const char* singular, const char* plural, unsigned long n) {
     return dngettext(kDomain, singular, plural, n);
 }

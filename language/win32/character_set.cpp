@@ -1,6 +1,6 @@
 #include "language/character_set.h"
 
-#include <system_error>
+#include <windows.h>
 
 namespace tavrel {
 
@@ -11,6 +11,6 @@ std::string FromLocaleCharacterSet(const std::string& text) { return text; }
 
 std::string ToLocaleCharacterSet(const std::string& utf8) { return utf8; }
 
-std::string SystemWords(int code) { return std::generic_category().message(code); }
+bool TextIsUtf8() { return GetACP() == CP_UTF8; }
 
 }  // namespace tavrel

@@ -41,6 +41,11 @@ std::string Translate(const char* english) {
     return found != nullptr && found->forms[0][0] != '\0' ? found->forms[0] : english;
 }
 
+bool HasTranslation(const char* english) {
+    const CatalogueMessage* found = Find(english);
+    return found != nullptr && found->forms[0][0] != '\0';
+}
+
 // The form the catalogue's own Plural-Forms picks for n, as gettext picks it
 // on Linux; with none to pick, English's two.
 std::string TranslatePlural(const char* singular, const char* plural, unsigned long n) {

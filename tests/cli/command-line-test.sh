@@ -18,8 +18,9 @@ trap 'rm -rf "$scratch"' EXIT
 failures=0
 
 # expect [DISPLAY=VALUE] [LANGUAGE=VALUE] [>/dev/full | >&-] ARGUMENT STATUS STREAM TEXT
-# Runs the program with ARGUMENT ("(none)" for none) and no display unless
-# one is given, its standard output in a file, on /dev/full or closed. With
+# Runs the program with ARGUMENT ("(none)" for none; words apart are
+# arguments apart) and no display unless one is given, its standard output
+# in a file, on /dev/full or closed. With
 # LANGUAGE, in that language as an owner's UTF-8 locale chooses it, with no
 # TAVREL_LOCALEDIR: the program finds its catalogues where it was built.
 # STREAM (out or err) holds TEXT as a whole line (TEXT ending in "*": a line
@@ -36,7 +37,7 @@ expect() {
         esac
     done
     local argument=$1 status=$2 stream=$3 text=$4 actual=0 other arguments=()
-    [[ $argument == "(none)" ]] || arguments=("$argument")
+    [[ $argument == "(none)" ]] || read -ra arguments <<<"$argument"
     shown+=$argument
     : >"$scratch/out"
     if [[ $output == closed ]]; then
@@ -73,7 +74,9 @@ expect --help 0 out "  -h, --help     print this text and exit"
 expect --help 0 out "a button (or press the menu key or Shift+F10 on it) and choose the port in"
 expect -h 0 out "$usage"
 expect --bogus 2 err "$usage"
-expect --bogus 2 err "tavrel: unknown argument '--bogus'"
+expect --bogus 2 err "tavrel: unknown option '--bogus'"
+expect "--erse com1" 2 err "tavrel: unknown option '--erse'"
+expect "--erse com1" 2 err "$usage"
 # A full disk: the answer is lost, and the status says so.
 expect '>/dev/full' --help 1 err "tavrel: cannot write to the standard output*"
 expect '>/dev/full' --version 1 err "tavrel: cannot write to the standard output*"

@@ -16,6 +16,7 @@
 
 #include "erase_link/serial_line.h"
 #include "support/expected_wire.h"
+#include "support/port_holder.h"
 #include "support/program_run.h"
 #include "support/pseudo_terminal.h"
 #include "support/sysfs_tree.h"
@@ -226,6 +227,58 @@ TEST(TerminalErase, APortThatCannotBeUsedEndsWithItsErrorAndStatusThree) {
     }
 }
 
+// Named by its device, a port is said once: in the heading, and in the
+// sentence that says who holds it.
+TEST(TerminalErase, APortNamedByItsDeviceIsSaidOnce) {
+    PseudoTerminal far;
+    const testing::PortHolder holder(far.Path(), testing::PortHolder::Way::Flock);
+    ASSERT_TRUE(holder.Holding());
+    const auto run = Start({"--erase", far.Path()}, kMissingDevice);
+    EXPECT_EQ(run->ExitStatus(10s), 3) << run->Errors();
+    EXPECT_EQ(Lines(run->Output()), std::vector<std::string>{"Erasing Port 0 of HP49 on " + far.Path()});
+    const std::vector<std::string> errors = Lines(run->Errors());
+    ASSERT_GE(errors.size(), 3u) << run->Errors();
+    EXPECT_EQ(errors[0], "tavrel: Error: Can not open " + far.Path() + ".");
+    EXPECT_EQ(errors[2], far.Path() + " is in use by tavrel-holder (process " + std::to_string(holder.Pid()) +
+                             "). Close that program, or wait until it is done, then try again.");
+}
+
+// A device whose name holds a line feed, a tab, an escape sequence and a
+// byte that is not UTF-8 (a link to a pseudo-terminal, named so): every line
+// that names it shows those written out, on the line where it stands.
+TEST(TerminalErase, AnOddDeviceNameIsShownWrittenOutOnItsOwnLine) {
+    PseudoTerminal far;
+    std::string folder = (std::filesystem::temp_directory_path() / "tavrel-odd-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string link = folder + "/odd\nname\t\x1b[31mred\xff";
+    const std::string shown = folder + "/odd\\nname\\t\\x1b[31mred\\xff";
+    ASSERT_EQ(symlink(far.Path().c_str(), link.c_str()), 0);
+    const testing::PortHolder holder(far.Path(), testing::PortHolder::Way::Flock);
+    ASSERT_TRUE(holder.Holding());
+
+    const auto erase = Start({"--erase", "com1"}, link);
+    EXPECT_EQ(erase->ExitStatus(10s), 3) << erase->Errors();
+    const auto listing = Start({"--list-ports"}, link);
+    EXPECT_EQ(listing->ExitStatus(10s), 0) << listing->Errors();
+    std::filesystem::remove_all(folder);
+
+    EXPECT_EQ(Lines(erase->Output()), (std::vector<std::string>{"Erasing Port 0 of HP49 on com1",
+                                                                "Device: " + shown + " (set by TAVREL_COM1)"}));
+    const std::vector<std::string> errors = Lines(erase->Errors());
+    ASSERT_GE(errors.size(), 3u) << erase->Errors();
+    EXPECT_EQ(errors[2], "com1 (" + shown + ") is in use by tavrel-holder (process " + std::to_string(holder.Pid()) +
+                             "). Close that program, or wait until it is done, then try again.");
+    const std::vector<std::string> listed = Lines(listing->Output());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "com1: " + shown + " (set by TAVREL_COM1)"), listed.end())
+        << listing->Output();
+    for (const std::string& text : {erase->Output(), erase->Errors(), listing->Output()}) {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7f)) << "byte " << int(byte) << " in:\n" << text;
+        }
+    }
+}
+
 TEST(TerminalErase, ALineThatFailsMidRunEndsWithTheWriteErrorAndStatusFour) {
     PseudoTerminal far;
     const auto run = Start({"--erase", "com1"}, far.Path());
@@ -266,27 +319,28 @@ TEST(TerminalErase, ASignalAfterTheLastPacketLetsTheCountdownRunToItsEnd) {
     EXPECT_EQ(run->Errors(), "");
 }
 
-// A French locale whose character set is Latin-1, made for the test in a
-// folder of its own (LOCPATH), so that it needs nothing of the machine's.
-class Latin1Locale {
+// A locale made for the test in a folder of its own (LOCPATH), so that it
+// needs nothing of the machine's: "fr_FR" in "ISO-8859-1" is fr_FR.ISO-8859-1.
+class PrivateLocale {
 public:
-    static constexpr const char* kName = "fr_FR.ISO-8859-1";
-
-    Latin1Locale() {
+    PrivateLocale(const std::string& language, const std::string& characterSet)
+        : name_(language + "." + characterSet) {
         std::string pattern = std::filesystem::temp_directory_path() / "tavrel-locale-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         folder_ = pattern;
-        const std::string make = "localedef -i fr_FR -f ISO-8859-1 '" + (folder_ / kName).string() + "' 2>/dev/null";
-        made_ = system(make.c_str()) == 0 && std::filesystem::is_directory(folder_ / kName);
+        const std::string make = "localedef -i " + language + " -f " + characterSet + " '" +
+                                 (folder_ / name_).string() + "' 2>/dev/null";
+        made_ = system(make.c_str()) == 0 && std::filesystem::is_directory(folder_ / name_);
     }
-    ~Latin1Locale() {
+    ~PrivateLocale() {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
-    Latin1Locale(const Latin1Locale&) = delete;
-    Latin1Locale& operator=(const Latin1Locale&) = delete;
+    PrivateLocale(const PrivateLocale&) = delete;
+    PrivateLocale& operator=(const PrivateLocale&) = delete;
 
     bool Made() const { return made_; }
+    const std::string& Name() const { return name_; }
     std::string Folder() const { return folder_.string(); }
 
     // The system's own words for an errno value in this locale, as strerror
@@ -300,7 +354,7 @@ public:
         if (child == 0) {
             close(pipeEnds[0]);
             setenv("LOCPATH", Folder().c_str(), 1);
-            if (const locale_t locale = newlocale(LC_ALL_MASK, kName, nullptr)) {
+            if (const locale_t locale = newlocale(LC_ALL_MASK, name_.c_str(), nullptr)) {
                 const std::string words = strerror_l(code, locale);
                 [[maybe_unused]] const ssize_t written = write(pipeEnds[1], words.data(), words.size());
             }
@@ -315,7 +369,21 @@ public:
         return words;
     }
 
+    // An owner's environment in this locale alone: no LANGUAGE, and the
+    // program finds its catalogues where it was built.
+    std::map<std::string, std::string> Environment(std::map<std::string, std::string> environment) const {
+        environment.insert({{"LOCPATH", Folder()},
+                            {"LANG", name_},
+                            {"LC_ALL", ""},
+                            {"LC_MESSAGES", ""},
+                            {"LC_CTYPE", ""},
+                            {"LANGUAGE", ""},
+                            {"TAVREL_LOCALEDIR", ""}});
+        return environment;
+    }
+
 private:
+    std::string name_;
     std::filesystem::path folder_;
     bool made_ = false;
 };
@@ -337,29 +405,45 @@ bool HasEightBitBytes(const std::string& text) {
 // In a Latin-1 locale every byte written is Latin-1: the program's own French
 // and the system's reason in the same line alike.
 TEST(TerminalErase, ALatin1LocaleGetsEveryLineInLatin1) {
-    const Latin1Locale latin1;
-    if (!latin1.Made()) GTEST_SKIP() << "localedef cannot make " << Latin1Locale::kName;
-    std::map<std::string, std::string> environment = PortsWith(kMissingDevice);
-    environment.insert({{"LOCPATH", latin1.Folder()},
-                        {"LANG", Latin1Locale::kName},
-                        {"LC_ALL", ""},
-                        {"LC_MESSAGES", ""},
-                        {"LC_CTYPE", ""},
-                        {"LANGUAGE", ""},
-                        {"TAVREL_LOCALEDIR", ""}});
-    ProgramRun run({TAVREL_PROGRAM, "--erase", "/dev/null"}, environment);
+    const PrivateLocale latin1("fr_FR", "ISO-8859-1");
+    if (!latin1.Made()) GTEST_SKIP() << "localedef cannot make " << latin1.Name();
+    ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, latin1.Environment(PortsWith("/dev/null")));
     EXPECT_EQ(run.ExitStatus(10s), 3) << run.Errors();
 
     const std::string systemWords = latin1.SystemWords(ENOTTY);
     ASSERT_TRUE(HasEightBitBytes(systemWords)) << "the system's French has accents: " << systemWords;
     const std::string errors = run.Errors();
-    EXPECT_EQ(FirstLine(errors), "tavrel: Erreur\xa0: impossible de configurer /dev/null.");
+    EXPECT_EQ(FirstLine(errors), "tavrel: Erreur\xa0: impossible de configurer com1.");
     EXPECT_NE(errors.find("(Syst\xe8me\xa0: " + systemWords + ", erreur 25.)"), std::string::npos) << errors;
     EXPECT_NE(errors.find(" r\xe9gler /dev/null "), std::string::npos) << errors;
     EXPECT_FALSE(HasUtf8Latin1Letters(errors)) << errors;
     const std::string output = run.Output();
     EXPECT_EQ(Lines(output).at(1).substr(0, 14), "P\xe9riph\xe9rique\xa0:") << output;
     EXPECT_FALSE(HasUtf8Latin1Letters(output)) << output;
+}
+
+// In a language Tavrel has no catalogue for, its sentences are English, and
+// so is the system's reason inside them: one language a line, not
+// Portuguese words in an English sentence.
+TEST(TerminalErase, InALanguageWithoutACatalogueTheSystemsReasonIsInEnglishToo) {
+    const PrivateLocale portuguese("pt_BR", "UTF-8");
+    if (!portuguese.Made()) GTEST_SKIP() << "localedef cannot make " << portuguese.Name();
+    const std::string localeWords = portuguese.SystemWords(ENOENT);
+    if (localeWords.empty() || localeWords == "No such file or directory") {
+        GTEST_SKIP() << "the system has no Portuguese words for its reasons here";
+    }
+    ProgramRun erase({TAVREL_PROGRAM, "--erase", "com1"}, portuguese.Environment(PortsWith(kMissingDevice)));
+    EXPECT_EQ(erase.ExitStatus(10s), 3) << erase.Errors();
+    const std::string errors = erase.Errors();
+    EXPECT_EQ(FirstLine(errors), "tavrel: Error: Can not open com1.");
+    EXPECT_NE(errors.find("\n(System: No such file or directory, error 2.)\n"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(localeWords), std::string::npos) << errors;
+
+    // An answer that cannot be written says why in the same way.
+    ProgramRun full({"sh", "-c", "exec \"$0\" --list-ports >/dev/full", TAVREL_PROGRAM},
+                    portuguese.Environment(PortsWith(kMissingDevice)));
+    EXPECT_EQ(full.ExitStatus(10s), 1);
+    EXPECT_EQ(full.Errors(), "tavrel: cannot write to the standard output: No space left on device\n");
 }
 
 // The program with the real /sys and /dev replaced by a fixture tree, in a

@@ -77,7 +77,8 @@ cases=(
     "--list-ports|0|com1"
     "--erase com1|3|Error: Can not open com1."
     "--erase com0|2|no port 'com0'"
-    "--bogus|2|unknown argument '--bogus'"
+    "--bogus|2|unknown option '--bogus'"
+    "--erse com1|2|unknown option '--erse'"
 )
 arguments=()
 for c in "${cases[@]}"; do arguments+=("${c%%|*}"); done
