@@ -256,6 +256,36 @@ TEST(TerminalErase, ASignalBeforeTheLastPacketStopsTheRunAndReleasesThePort) {
     }
 }
 
+// A signal the program was started with ignored stays ignored, as whoever
+// started it so wants: SIGHUP under nohup, SIGINT in a script's background
+// job. Sent during the status text and again during packet A, it stops
+// nothing.
+TEST(TerminalErase, ASignalIgnoredFromTheStartLeavesTheRunToGoOnWhole) {
+    const struct {
+        std::vector<std::string> startedBy;
+        int signal;
+    } cases[] = {
+        {{"nohup"}, SIGHUP},
+        {{"sh", "-c", "trap '' INT; exec \"$0\" \"$@\""}, SIGINT},
+    };
+    for (const auto& c : cases) {
+        PseudoTerminal far;
+        std::vector<std::string> command = c.startedBy;
+        command.insert(command.end(), {TAVREL_PROGRAM, "--erase", "com1"});
+        ProgramRun run(command, PortsWith(far.Path()));
+        ASSERT_GE(far.WaitForBytes(2, 5s).size(), 2u) << c.startedBy[0];
+        run.Signal(c.signal);
+        ASSERT_GE(far.WaitForBytes(27, 10s).size(), 27u) << c.startedBy[0];
+        run.Signal(c.signal);
+        EXPECT_EQ(run.ExitStatus(20s), 0) << c.startedBy[0] << ": " << run.Errors();
+        EXPECT_EQ(BytesOf(far.WaitForBytes(57, 1s)), testing::ExpectedWire()) << c.startedBy[0];
+        const std::vector<std::string> lines = Lines(run.Output());
+        ASSERT_FALSE(lines.empty()) << c.startedBy[0];
+        EXPECT_EQ(lines.back(), kNotice) << c.startedBy[0];
+        EXPECT_EQ(run.Errors(), "") << c.startedBy[0];
+    }
+}
+
 TEST(TerminalErase, ASignalAfterTheLastPacketLetsTheCountdownRunToItsEnd) {
     PseudoTerminal far;
     const auto run = Start({"--erase", "com1"}, far.Path());

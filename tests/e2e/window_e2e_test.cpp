@@ -16,9 +16,13 @@ struct LinuxProgram {
     static constexpr int kExplainedErrorBoxHeight = 130;
     static constexpr int kWindowWidth = 242, kWindowHeight = 209;
 
-    static std::unique_ptr<ChildProcess> Start(const std::string ports[3]) {
+    // `startedBy`: what starts the program, such as a shell that sets a
+    // signal to be ignored first.
+    static std::unique_ptr<ChildProcess> Start(const std::string ports[3],
+                                               std::vector<std::string> startedBy = {}) {
+        startedBy.push_back(TAVREL_PROGRAM);
         return std::make_unique<ChildProcess>(
-            std::vector<std::string>{TAVREL_PROGRAM},
+            startedBy,
             std::map<std::string, std::string>{
                 {"TAVREL_COM1", ports[0]}, {"TAVREL_COM2", ports[1]}, {"TAVREL_COM3", ports[2]}});
     }
@@ -161,6 +165,29 @@ TEST_F(EndedMidRun, BySighupExitsWith129) {
     kill(this->program_->Pid(), SIGHUP);
     EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(129));
     ExpectThePortFreeAndNothingMoreSent();
+}
+
+// Started with SIGHUP ignored, as `nohup` starts it, the program keeps
+// ignoring it: the run goes on to its notice. The signals it was not started
+// to ignore still end it.
+TEST_F(EndedMidRun, NotBySighupWhenStartedWithItIgnored) {
+    program_.reset();  // the X server may give the next window the same id
+    ASSERT_TRUE(WaitForNoWindow("Tavrel", 10s));
+    const std::string ports[3] = {com1_.Path(), com2_.Path(), kMissingDevice};
+    program_ = LinuxProgram::Start(ports, {"sh", "-c", "trap '' HUP; exec \"$0\""});
+    WaitForTheMainWindow();
+    if (Stopped()) return;
+    StartARunOnCom2();
+    if (Stopped()) return;
+    kill(program_->Pid(), SIGHUP);
+    ExpectTheWholeSequenceAt(com2_);
+    const auto finish = WaitForWindow("Finish", 10s);
+    ASSERT_TRUE(finish) << "no Finish box";
+    PressKey(*finish, "Return");
+    EXPECT_TRUE(WaitForNoWindow("Finish", 5s));
+    EXPECT_TRUE(program_->Running());
+    kill(program_->Pid(), SIGTERM);
+    EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(143));
 }
 
 // A signal with a button's port menu open takes the menu away and ends; no
