@@ -126,8 +126,14 @@ public:
         output_.out << text << "\n" << std::flush;
     }
 
-    // Before anything else is printed: the progress line stays as it was.
-    void EndProgress() { EndLine(); }
+    // Once the run has ended, before anything else is printed: where the
+    // steps are told as lines, those the run got to and that were not told
+    // yet (its last change may come just before its end); a progress line
+    // stays as it was.
+    void Ended(const RunSnapshot& state) {
+        if (!output_.outIsTerminal || stepsShown_ > 0) StepsUpTo(state.sendsDone);
+        EndLine();
+    }
 
 private:
     void StepsUpTo(std::size_t sendsDone) {
@@ -162,14 +168,20 @@ private:
     bool lineOpen_ = false;
 };
 
-// Says what failed and returns which failure it was: a port that never
-// opened sent nothing; a line that failed once open left the sequence short.
-int ReportFailure(const std::exception_ptr& error, bool opened, std::ostream& err) {
+// Says what failed and returns which failure it was, by the failure's own
+// step: a port that could not be opened or configured sent nothing; a write
+// that failed left the sequence short.
+int ReportFailure(const std::exception_ptr& error, std::ostream& err) {
     try {
         std::rethrow_exception(error);
     } catch (const PortFailure& failure) {
         err << "tavrel: " << ErrorText(failure) << "\n" << std::flush;
-        return opened ? ExitLineFailed : ExitPortUnusable;
+        switch (failure.Step()) {
+            case PortStep::Open:
+            case PortStep::Configure: return ExitPortUnusable;
+            case PortStep::Write: return ExitLineFailed;
+        }
+        return ExitFailed;
     } catch (const std::exception& failure) {
         err << "tavrel: " << ErrorText(failure) << "\n" << std::flush;
         return ExitFailed;
@@ -198,8 +210,8 @@ int Erase(const std::string& port, const TerminalOutput& output) {
             if (request != 0 && stoppedBy == 0 && run.Stop()) stoppedBy = request;
         }
     }  // the run's thread has ended and the port is released
-    printer.EndProgress();
-    if (state.error) return ReportFailure(state.error, state.opened, output.err);
+    printer.Ended(state);
+    if (state.error) return ReportFailure(state.error, output.err);
     if (state.outcome == WipeOutcome::Stopped) {
         output.err << "tavrel: " << WipeCancelledSummary(port) << "\n" << std::flush;
         return ExitSignalBase + stoppedBy;

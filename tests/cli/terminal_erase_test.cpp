@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "erase_link/serial_line.h"
@@ -284,6 +285,41 @@ TEST(TerminalErase, ASignalIgnoredFromTheStartLeavesTheRunToGoOnWhole) {
         EXPECT_EQ(lines.back(), kNotice) << c.startedBy[0];
         EXPECT_EQ(run.Errors(), "") << c.startedBy[0];
     }
+}
+
+// Whether a thread of the process sleeps in poll(): the run's line waiting
+// for room to write. Nothing else in a run on a pseudo-terminal polls: a
+// pause sleeps on a clock, the terminal's loop in sigtimedwait.
+bool WaitsInPoll(pid_t pid) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code gone;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, gone)) {
+        std::ifstream wchan(task.path() / "wchan");
+        std::string where;
+        if (std::getline(wchan, where) && where.find("poll") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// With the line's output held, a Ctrl-C during packet A cuts that send short:
+// the calculator has none of its bytes, and the owner is not told that it
+// was sent.
+TEST(TerminalErase, AStopDuringAPacketTheLineDoesNotTakeLeavesItUntoldAsSent) {
+    PseudoTerminal far;
+    far.StopOutputAfter(26);  // the status text goes out; packet A finds the line held
+    const auto run = Start({"--erase", "com1"}, far.Path());
+    const auto end = Clock::now() + 10s;
+    while (!WaitsInPoll(run->Pid()) && Clock::now() < end) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(far.OutputStopped());
+    ASSERT_TRUE(WaitsInPoll(run->Pid())) << "packet A never waited for the line";
+    run->Signal(SIGINT);
+    EXPECT_EQ(run->ExitStatus(10s), 130) << run->Errors();
+    const ByteString wire = testing::ExpectedWire();
+    EXPECT_EQ(BytesOf(far.Arrivals()), ByteString(wire.begin(), wire.begin() + 26));
+    EXPECT_EQ(Lines(run->Output()),
+              (std::vector<std::string>{"Erasing Port 0 of HP49 on com1", "Device: " + far.Path() + " (set by TAVREL_COM1)",
+                                        "Sent the status text."}));
+    EXPECT_EQ(Lines(run->Errors()), std::vector<std::string>{kCancelled});
 }
 
 TEST(TerminalErase, ASignalAfterTheLastPacketLetsTheCountdownRunToItsEnd) {
