@@ -147,24 +147,41 @@ private:
     }
 
     // Over the line drawn before, blanking what is left of a longer one, and
-    // never past `columns`.
+    // never past `columns`. The cursor waits at the line's start between
+    // redraws: a terminal that rewraps its lines when narrowed (tmux, VTE)
+    // keeps it at the start of the line it rewrapped, over several rows now,
+    // and one that does not clips the line to its one row; either way all
+    // that is left of the line is at the cursor and below, and a redraw at
+    // another width erases it first.
     void Redraw(const std::string& line, std::size_t columns) {
         const std::size_t width = Columns(line);
+        if (lineOpen_ && columns != drawnAt_ && !EraseToEndOfScreen().empty()) {
+            output_.out << EraseToEndOfScreen();
+            drawn_ = 0;
+        }
         const std::size_t blank = std::min(drawn_, columns) > width ? std::min(drawn_, columns) - width : 0;
-        output_.out << "\r" << line << std::string(blank, ' ') << std::flush;
+        output_.out << "\r" << line << std::string(blank, ' ') << "\r" << std::flush;
         drawn_ = width;
+        drawnAt_ = columns;
         lineOpen_ = true;
     }
 
+    // Below the line, which stays as drawn; where the terminal has changed
+    // its width since, the line may lie over several rows, and is erased
+    // instead: what comes next says more.
     void EndLine() {
-        if (lineOpen_) output_.out << "\n" << std::flush;
+        if (lineOpen_) {
+            const bool rewrapped = UsableColumns() != drawnAt_ && !EraseToEndOfScreen().empty();
+            output_.out << (rewrapped ? EraseToEndOfScreen() : std::string_view("\n")) << std::flush;
+        }
         lineOpen_ = false;
         drawn_ = 0;
     }
 
     const TerminalOutput& output_;
     std::size_t stepsShown_ = 0;
-    std::size_t drawn_ = 0;
+    std::size_t drawn_ = 0;    // the columns the line drawn last takes
+    std::size_t drawnAt_ = 0;  // the columns it was fitted to
     bool lineOpen_ = false;
 };
 
