@@ -155,12 +155,13 @@ private:
     // another width erases it first.
     void Redraw(const std::string& line, std::size_t columns) {
         const std::size_t width = Columns(line);
+        output_.out << "\r";
         if (lineOpen_ && columns != drawnAt_ && !EraseToEndOfScreen().empty()) {
             output_.out << EraseToEndOfScreen();
             drawn_ = 0;
         }
         const std::size_t blank = std::min(drawn_, columns) > width ? std::min(drawn_, columns) - width : 0;
-        output_.out << "\r" << line << std::string(blank, ' ') << "\r" << std::flush;
+        output_.out << line << std::string(blank, ' ') << "\r" << std::flush;
         drawn_ = width;
         drawnAt_ = columns;
         lineOpen_ = true;
@@ -172,7 +173,7 @@ private:
     void EndLine() {
         if (lineOpen_) {
             const bool rewrapped = UsableColumns() != drawnAt_ && !EraseToEndOfScreen().empty();
-            output_.out << (rewrapped ? EraseToEndOfScreen() : std::string_view("\n")) << std::flush;
+            output_.out << (rewrapped ? "\r" + std::string(EraseToEndOfScreen()) : std::string("\n")) << std::flush;
         }
         lineOpen_ = false;
         drawn_ = 0;
