@@ -30,9 +30,10 @@ double ThreadCpuMs() {
 class TimedLine : public SerialLine {
 public:
     TimedLine(std::unique_ptr<SerialLine> real, double& lastSendDone) : real_(std::move(real)), done_(lastSendDone) {}
-    void Send(const ByteString& bytes) override {
-        real_->Send(bytes);
+    bool Send(const ByteString& bytes) override {
+        const bool done = real_->Send(bytes);
         done_ = NowMs();
+        return done;
     }
     void Close() override { real_->Close(); }
 

@@ -4,15 +4,16 @@ namespace tavrel {
 
 // The run's own line around the real one: it turns down every send once a
 // stop is taken, and tells the run where the sends stand, so that the stop
-// rule is decided on what has really begun and ended on the line.
+// rule is decided on what has really begun and ended on the line. A send
+// that a stop cut short is not done: the owner is never told of it as sent.
 class EraseRun::GuardedLine final : public SerialLine {
 public:
     GuardedLine(std::unique_ptr<SerialLine> real, EraseRun& run) : real_(std::move(real)), run_(run) {}
 
-    void Send(const ByteString& bytes) override {
-        if (!run_.BeginSend()) return;  // the pause after it then ends the run
-        real_->Send(bytes);
+    bool Send(const ByteString& bytes) override {
+        if (!run_.BeginSend() || !real_->Send(bytes)) return false;
         run_.SendDone();
+        return true;
     }
     void Close() override { real_->Close(); }
 

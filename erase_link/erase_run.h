@@ -37,7 +37,7 @@ struct RunNotice {
 struct RunSnapshot {
     RunPhase phase = RunPhase::Opening;
     bool opened = false;        // the port opened and took its settings
-    std::size_t sendsDone = 0;  // sends the line has taken, of wipe::kSendCount
+    std::size_t sendsDone = 0;  // sends that went out whole, of wipe::kSendCount
     std::optional<WipeProgress> progress;
     std::chrono::steady_clock::time_point progressAt;
     std::optional<RunNotice> notice;  // while the phase is Notice

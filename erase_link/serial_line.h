@@ -49,11 +49,13 @@ public:
     static std::unique_ptr<SerialLine> OpenChosen(const std::string& port, const PortChoice& choice,
                                                   const PortPlaces& places = {}, const StopSignal* stop = nullptr);
 
-    // Hands every byte to the port in one go and returns once they have left
-    // the driver, or as soon as a stop is requested. Throws Exception "Error:
-    // Can not write to <port>" when the system reports that they did not go
-    // out, or when the line stops taking them within SendBound.
-    virtual void Send(const ByteString& bytes) = 0;
+    // Hands every byte to the port in one go and returns true once they have
+    // all left the driver. Returns false as soon as a stop is requested
+    // before then: the send was cut short, and some of its bytes may never go
+    // out, so it is not done. Throws Exception "Error: Can not write to
+    // <port>" when the system reports that they did not go out, or when the
+    // line stops taking them within SendBound.
+    [[nodiscard]] virtual bool Send(const ByteString& bytes) = 0;
 
     // Releases the port. Harmless when it is already released.
     virtual void Close() = 0;

@@ -7,12 +7,16 @@ namespace tavrel {
 namespace {
 
 // One send and the pause after it, with progress told before the pause.
+// False when a stop cut either short: a send cut short tells no progress.
 class Schedule {
 public:
     Schedule(SerialLine& line, const WipeSeams& seams) : line_(line), seams_(seams) {}
 
     bool SendThenPause(const ByteString& bytes, std::chrono::milliseconds pause, bool stoppableAfter) {
-        line_.Send(bytes);
+        return line_.Send(bytes) && PauseAfterASend(pause, stoppableAfter);
+    }
+
+    bool PauseAfterASend(std::chrono::milliseconds pause, bool stoppableAfter) {
         if (seams_.progress) seams_.progress(WipeProgress{done_, pause, stoppableAfter});
         done_ += pause;
         return seams_.pause(pause);
@@ -50,7 +54,10 @@ WipeOutcome WipeUserBank(const std::string& port, const WipeSeams& seams) {
         }
     }
     if (!schedule.SendThenPause(packetA, wipe::kPauseAfterPacketA, true)) return WipeOutcome::Stopped;
-    if (!schedule.SendThenPause(packetB, wipe::kPauseAfterPacketB, false)) return WipeOutcome::NoticeSkipped;
+    // A stop that came before packet B began leaves it unsent: the sequence
+    // is not whole. Once it is out, a stop only skips the wait and the notice.
+    if (!line->Send(packetB)) return WipeOutcome::Stopped;
+    if (!schedule.PauseAfterASend(wipe::kPauseAfterPacketB, false)) return WipeOutcome::NoticeSkipped;
 
     seams.showNotice(std::string(wipe::kNoticeText), std::string(wipe::kNoticeCaption));
     line->Close();

@@ -73,9 +73,10 @@ WipeSeams RealWipeSeams(StopSignal& stop,
 // Erases User Bank 0 of the calculator waiting in Terminal mode on the port:
 // sends the status text a byte at a time, then the two command packets, on
 // the fixed schedule, then shows the completion notice and closes the port.
-// Returns once the notice is dismissed, or as soon as a pause says to stop:
-// then nothing more is sent, the port is closed and no notice is shown (a
-// stop in the wait after the last packet only skips that wait and the notice).
+// Returns once the notice is dismissed, or as soon as a send or a pause says
+// to stop: then nothing more is sent, the port is closed and no notice is
+// shown (a stop in the wait after the last packet only skips that wait and
+// the notice).
 // Errors from opening, configuring or writing to the port leave as Exception;
 // no notice is shown after one.
 WipeOutcome WipeUserBank(const std::string& port, const WipeSeams& seams);

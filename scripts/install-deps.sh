@@ -9,7 +9,7 @@ case "${1:-}" in
   test) wanted=("${common[@]}" ninja-build libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils
                 g++-mingw-w64-x86-64 wine wine64
                 lintian desktop-file-utils appstream unzip nsis socat x11-apps netpbm file
-                tesseract-ocr tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-spa locales openbox) ;;
+                tesseract-ocr tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-spa locales openbox tmux) ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 

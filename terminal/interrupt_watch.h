@@ -9,7 +9,10 @@ namespace tavrel {
 // and SIGHUP on POSIX, Ctrl-C and Ctrl-Break on a Windows console. While a
 // watch lives they no longer end the program; they are taken one at a time
 // by Wait, on the thread that waits, so what to do about one is decided in
-// plain code rather than in a signal handler. Each platform has its own
+// plain code rather than in a signal handler. One that whoever started the
+// program set to be ignored stays ignored: a SIGHUP under `nohup`, a SIGINT
+// in a script's background job, Ctrl-C after SetConsoleCtrlHandler(NULL,
+// TRUE) (Windows then calls no handler for it). Each platform has its own
 // source file.
 //
 // Make the watch before starting any thread, so that every thread of the

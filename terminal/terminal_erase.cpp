@@ -129,8 +129,14 @@ public:
         output_.out << text << "\n" << std::flush;
     }
 
-    // Before anything else is printed: the progress line stays as it was.
-    void EndProgress() { EndLine(); }
+    // Once the run has ended, before anything else is printed: where the
+    // steps are told as lines, those the run got to and that were not told
+    // yet (its last change may come just before its end); a progress line
+    // stays as it was.
+    void Ended(const RunSnapshot& state) {
+        if (!output_.outIsTerminal || stepsShown_ > 0) StepsUpTo(state.sendsDone);
+        EndLine();
+    }
 
 private:
     void StepsUpTo(std::size_t sendsDone) {
@@ -144,35 +150,59 @@ private:
     }
 
     // Over the line drawn before, blanking what is left of a longer one, and
-    // never past `columns`.
+    // never past `columns`. The cursor waits at the line's start between
+    // redraws: a terminal that rewraps its lines when narrowed (tmux, VTE)
+    // keeps it at the start of the line it rewrapped, over several rows now,
+    // and one that does not clips the line to its one row; either way all
+    // that is left of the line is at the cursor and below, and a redraw at
+    // another width erases it first.
     void Redraw(const std::string& line, std::size_t columns) {
         const std::size_t width = Columns(line);
+        output_.out << "\r";
+        if (lineOpen_ && columns != drawnAt_ && !EraseToEndOfScreen().empty()) {
+            output_.out << EraseToEndOfScreen();
+            drawn_ = 0;
+        }
         const std::size_t blank = std::min(drawn_, columns) > width ? std::min(drawn_, columns) - width : 0;
-        output_.out << "\r" << line << std::string(blank, ' ') << std::flush;
+        output_.out << line << std::string(blank, ' ') << "\r" << std::flush;
         drawn_ = width;
+        drawnAt_ = columns;
         lineOpen_ = true;
     }
 
+    // Below the line, which stays as drawn; where the terminal has changed
+    // its width since, the line may lie over several rows, and is erased
+    // instead: what comes next says more.
     void EndLine() {
-        if (lineOpen_) output_.out << "\n" << std::flush;
+        if (lineOpen_) {
+            const bool rewrapped = UsableColumns() != drawnAt_ && !EraseToEndOfScreen().empty();
+            output_.out << (rewrapped ? "\r" + std::string(EraseToEndOfScreen()) : std::string("\n")) << std::flush;
+        }
         lineOpen_ = false;
         drawn_ = 0;
     }
 
     const TerminalOutput& output_;
     std::size_t stepsShown_ = 0;
-    std::size_t drawn_ = 0;
+    std::size_t drawn_ = 0;    // the columns the line drawn last takes
+    std::size_t drawnAt_ = 0;  // the columns it was fitted to
     bool lineOpen_ = false;
 };
 
-// Says what failed and returns which failure it was: a port that never
-// opened sent nothing; a line that failed once open left the sequence short.
-int ReportFailure(const std::exception_ptr& error, bool opened, std::ostream& err) {
+// Says what failed and returns which failure it was, by the failure's own
+// step: a port that could not be opened or configured sent nothing; a write
+// that failed left the sequence short.
+int ReportFailure(const std::exception_ptr& error, std::ostream& err) {
     try {
         std::rethrow_exception(error);
     } catch (const PortFailure& failure) {
         err << "tavrel: " << ErrorText(failure) << "\n" << std::flush;
-        return opened ? ExitLineFailed : ExitPortUnusable;
+        switch (failure.Step()) {
+            case PortStep::Open:
+            case PortStep::Configure: return ExitPortUnusable;
+            case PortStep::Write: return ExitLineFailed;
+        }
+        return ExitFailed;
     } catch (const std::exception& failure) {
         err << "tavrel: " << ErrorText(failure) << "\n" << std::flush;
         return ExitFailed;
@@ -201,8 +231,8 @@ int Erase(const std::string& port, const TerminalOutput& output) {
             if (request != 0 && stoppedBy == 0 && run.Stop()) stoppedBy = request;
         }
     }  // the run's thread has ended and the port is released
-    printer.EndProgress();
-    if (state.error) return ReportFailure(state.error, state.opened, output.err);
+    printer.Ended(state);
+    if (state.error) return ReportFailure(state.error, output.err);
     if (state.outcome == WipeOutcome::Stopped) {
         output.err << "tavrel: " << WipeCancelledSummary(port) << "\n" << std::flush;
         return ExitSignalBase + stoppedBy;

@@ -20,11 +20,15 @@ using namespace std::chrono_literals;
 
 // Holds the run at the n-th send (inside it, the bytes not yet taken) or at
 // the n-th pause (before it begins), until the test lets it go; records the
-// bytes and whether the line is still held.
+// bytes and whether the line is still held. A line that is `held` takes none
+// of the held send's bytes once a stop is requested, as a real line that is
+// not taking data does: the stop cuts that send short.
 class Gate {
 public:
     enum class At { Send, Pause };
-    Gate(At at, int number) : at_(at), number_(number) {}
+    Gate(At at, int number, bool held = false) : at_(at), number_(number), lineHeld_(held) {}
+
+    bool CutsShortOnStop(int send) const { return lineHeld_ && at_ == At::Send && send == number_; }
 
     void Reach(At at, int number) {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -64,6 +68,7 @@ public:
 private:
     const At at_;
     const int number_;
+    const bool lineHeld_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool held_ = false, released_ = false, lineOpen_ = false;
@@ -72,16 +77,19 @@ private:
 
 class GatedLine final : public SerialLine {
 public:
-    explicit GatedLine(Gate& gate) : gate_(gate) { gate_.LineOpen(true); }
+    GatedLine(Gate& gate, const StopSignal& stop) : gate_(gate), stop_(stop) { gate_.LineOpen(true); }
     ~GatedLine() override { gate_.LineOpen(false); }
-    void Send(const ByteString& bytes) override {
+    bool Send(const ByteString& bytes) override {
         gate_.Reach(Gate::At::Send, ++sends_);
+        if (gate_.CutsShortOnStop(sends_) && stop_.Requested()) return false;
         gate_.Took(bytes);
+        return true;
     }
     void Close() override {}
 
 private:
     Gate& gate_;
+    const StopSignal& stop_;
     int sends_ = 0;
 };
 
@@ -89,7 +97,8 @@ private:
 // take no time: the rows are about where a request lands, not about time.
 EraseRun StartedRun(Gate& gate) {
     return EraseRun(
-        "com1", [&gate](const std::string&, const StopSignal&) { return std::make_unique<GatedLine>(gate); },
+        "com1",
+        [&gate](const std::string&, const StopSignal& stop) { return std::make_unique<GatedLine>(gate, stop); },
         [&gate, pauses = 0](std::chrono::milliseconds, StopSignal& stop) mutable {
             gate.Reach(Gate::At::Pause, ++pauses);
             return stop.PauseAtLeast(0ms);
@@ -111,26 +120,38 @@ ByteString FirstBytes(std::size_t count) {
 
 enum class Request { Stop, EndNow };
 
+// The sends done are what the faces tell the owner as sent: a send that the
+// stop cut short on a line not taking data ("held") is not among them.
 TEST(EraseRun, AStopIsTakenOnlyBeforePacketBAndThePortIsAlwaysReleased) {
     const std::size_t kAll = testing::ExpectedWire().size();
     const struct {
         const char* where;
         Gate::At at;
         int number;
+        bool held;  // the line takes none of the held send's bytes once stopped
         Request request;
         bool taken;              // the stop's answer
         WipeOutcome outcome;
         std::size_t bytesSent;
+        std::size_t sendsDone;
         bool notice;
     } rows[] = {
-        {"during a status byte", Gate::At::Send, 10, Request::Stop, true, WipeOutcome::Stopped, 10, false},
-        {"in the pause after packet A", Gate::At::Pause, 27, Request::Stop, true, WipeOutcome::Stopped, 53, false},
-        {"during packet B", Gate::At::Send, 28, Request::Stop, false, WipeOutcome::Finished, kAll, true},
-        {"in the last wait", Gate::At::Pause, 28, Request::Stop, false, WipeOutcome::Finished, kAll, true},
-        {"ended during packet B", Gate::At::Send, 28, Request::EndNow, false, WipeOutcome::NoticeSkipped, kAll, false},
+        {"during a status byte", Gate::At::Send, 10, false, Request::Stop, true, WipeOutcome::Stopped, 10, 10, false},
+        {"during a status byte, the line held", Gate::At::Send, 10, true, Request::Stop, true, WipeOutcome::Stopped,
+         9, 9, false},
+        {"during packet A, the line held", Gate::At::Send, 27, true, Request::Stop, true, WipeOutcome::Stopped, 26, 26,
+         false},
+        {"ended during packet A, the line held", Gate::At::Send, 27, true, Request::EndNow, true,
+         WipeOutcome::Stopped, 26, 26, false},
+        {"in the pause after packet A", Gate::At::Pause, 27, false, Request::Stop, true, WipeOutcome::Stopped, 53, 27,
+         false},
+        {"during packet B", Gate::At::Send, 28, false, Request::Stop, false, WipeOutcome::Finished, kAll, 28, true},
+        {"in the last wait", Gate::At::Pause, 28, false, Request::Stop, false, WipeOutcome::Finished, kAll, 28, true},
+        {"ended during packet B", Gate::At::Send, 28, false, Request::EndNow, false, WipeOutcome::NoticeSkipped, kAll,
+         28, false},
     };
     for (const auto& row : rows) {
-        Gate gate(row.at, row.number);
+        Gate gate(row.at, row.number, row.held);
         WipeOutcome outcome{};
         bool noticeShown = false;
         {
@@ -159,6 +180,7 @@ TEST(EraseRun, AStopIsTakenOnlyBeforePacketBAndThePortIsAlwaysReleased) {
             const RunSnapshot end = WaitFor(run, [](const RunSnapshot& s) { return s.Ended(); });
             EXPECT_FALSE(end.error) << row.where;
             EXPECT_EQ(end.SequenceSent(), row.bytesSent == kAll) << row.where;
+            EXPECT_EQ(end.sendsDone, row.sendsDone) << row.where;
             outcome = end.outcome;
         }
         EXPECT_EQ(outcome, row.outcome) << row.where;

@@ -75,8 +75,8 @@ TEST_F(SerialLineTest, PassesEveryByteValueUnchanged) {
     for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
 
     const auto line = SerialLine::Open("com2");
-    line->Send(all);
-    line->Send(ByteString{'\n'});
+    EXPECT_TRUE(line->Send(all));
+    EXPECT_TRUE(line->Send(ByteString{'\n'}));
 
     const auto arrivals = far.WaitForBytes(257, 5s);
     ASSERT_EQ(arrivals.size(), 257u);
@@ -139,11 +139,11 @@ TEST_F(SerialLineTest, ALineThatFailsAfterAByteEndsTheNextSendWithAWriteError) {
         PseudoTerminal far;
         PointPortAt(1, far.Path());
         const auto line = SerialLine::Open("com1");
-        line->Send(ByteString{'P'});
+        ASSERT_TRUE(line->Send(ByteString{'P'})) << c.what;
         c.fail(far);
         const int descriptorsWithThePort = OpenDescriptorCount();
         const auto start = std::chrono::steady_clock::now();
-        const Failure failure = FailureFrom([&] { line->Send(ByteString(27, 'x')); });
+        const Failure failure = FailureFrom([&] { static_cast<void>(line->Send(ByteString(27, 'x'))); });
         EXPECT_EQ(failure.message, "Error: Can not write to com1") << c.what;
         EXPECT_THAT(failure.explanation, ::testing::HasSubstr(c.saying)) << c.what;
         EXPECT_GE(std::chrono::steady_clock::now() - start, c.atLeast) << c.what;
@@ -165,9 +165,12 @@ TEST_F(SerialLineTest, AStopEndsASendTheLineIsNotTaking) {
         std::this_thread::sleep_for(100ms);
         stop.Request();
     });
-    // Ended by the stop, well before its bound, so without the write error.
-    EXPECT_NO_THROW(line->Send(ByteString{'x'}));
+    // Ended by the stop, well before its bound, so without the write error,
+    // and not done: its byte never went out.
+    bool done = true;
+    EXPECT_NO_THROW(done = line->Send(ByteString{'x'}));
     stopper.join();
+    EXPECT_FALSE(done) << "a send cut short by a stop says it went out";
     EXPECT_TRUE(far.Arrivals().empty());
 }
 

@@ -25,10 +25,11 @@ class TimedLine : public SerialLine {
 public:
     TimedLine(std::unique_ptr<SerialLine> real, std::vector<std::pair<Clock::time_point, Clock::time_point>>& sends)
         : real_(std::move(real)), sends_(sends) {}
-    void Send(const ByteString& bytes) override {
+    bool Send(const ByteString& bytes) override {
         const auto start = Clock::now();
-        real_->Send(bytes);
+        const bool done = real_->Send(bytes);
         sends_.emplace_back(start, Clock::now());
+        return done;
     }
     void Close() override { real_->Close(); }
 

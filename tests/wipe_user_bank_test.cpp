@@ -34,16 +34,25 @@ std::string Hex(const ByteString& bytes) {
     return out;
 }
 
+// failOnSend: the send that fails; cutOnSend: the send that a stop cuts
+// short, as the real line's does when the line is not taking data (1 is the
+// first).
 class RecordingLine : public SerialLine {
 public:
-    RecordingLine(Journal& journal, int failOnSend) : journal_(journal), failOnSend_(failOnSend) {}
+    RecordingLine(Journal& journal, int failOnSend, int cutOnSend)
+        : journal_(journal), failOnSend_(failOnSend), cutOnSend_(cutOnSend) {}
     ~RecordingLine() override { Close(); }
-    void Send(const ByteString& bytes) override {
+    bool Send(const ByteString& bytes) override {
         if (++sends_ == failOnSend_) {
             journal_.Add("send failed");
             throw Exception("Error: Can not write to com2");
         }
+        if (sends_ == cutOnSend_) {
+            journal_.Add("send cut short");
+            return false;
+        }
         journal_.Add("send " + Hex(bytes));
+        return true;
     }
     void Close() override {
         if (!closed_) journal_.Add("close");
@@ -52,7 +61,7 @@ public:
 
 private:
     Journal& journal_;
-    int failOnSend_;
+    int failOnSend_, cutOnSend_;
     int sends_ = 0;
     bool closed_ = false;
 };
@@ -60,12 +69,12 @@ private:
 class WipeUserBankTest : public ::testing::Test {
 protected:
     // stopOnPause: the pause that finds a stop requested (1 is the first).
-    WipeSeams Seams(int failOnSend = 0, int stopOnPause = 0) {
+    WipeSeams Seams(int failOnSend = 0, int stopOnPause = 0, int cutOnSend = 0) {
         return WipeSeams{
-            [this, failOnSend](const std::string& port) -> std::unique_ptr<SerialLine> {
+            [this, failOnSend, cutOnSend](const std::string& port) -> std::unique_ptr<SerialLine> {
                 journal_.Add("open " + port);
                 if (failOnOpen_) throw Exception("Error: Can not open " + port);
-                return std::make_unique<RecordingLine>(journal_, failOnSend);
+                return std::make_unique<RecordingLine>(journal_, failOnSend, cutOnSend);
             },
             [this, stopOnPause, pauses = 0](std::chrono::milliseconds d) mutable {
                 journal_.Add("pause " + std::to_string(d.count()));
@@ -128,6 +137,24 @@ TEST_F(WipeUserBankTest, StopSendsNothingMoreClosesThePortAndShowsNoNotice) {
         expected.resize(static_cast<std::size_t>(1 + 2 * stopOnPause));
         expected.push_back("close");
         EXPECT_THAT(journal_.Entries(), ElementsAreArray(expected)) << "pause " << stopOnPause;
+    }
+}
+
+// A send that a stop cut short is not done: no progress is told for it, no
+// pause follows, nothing more is sent, and the sequence is not whole, even
+// when the send cut was packet B's.
+TEST_F(WipeUserBankTest, ASendCutShortByAStopEndsTheRunWithoutProgressForIt) {
+    const int cuts[] = {1, 14, 27, 28};  // first status byte, middle, packet A, packet B
+    for (const int cutOnSend : cuts) {
+        journal_ = Journal{};
+        progress_.clear();
+        EXPECT_EQ(WipeUserBank("com2", Seams(0, 0, cutOnSend)), WipeOutcome::Stopped) << "send " << cutOnSend;
+        auto expected = ExpectedRun("com2");
+        expected.resize(static_cast<std::size_t>(1 + 2 * (cutOnSend - 1)));
+        expected.push_back("send cut short");
+        expected.push_back("close");
+        EXPECT_THAT(journal_.Entries(), ElementsAreArray(expected)) << "send " << cutOnSend;
+        EXPECT_EQ(progress_.size(), static_cast<std::size_t>(cutOnSend - 1)) << "send " << cutOnSend;
     }
 }
 

@@ -180,7 +180,7 @@ public:
         if (ioctl(fd, TIOCMBIS, &lines) != 0 && errno != ENOTTY && errno != EINVAL) Fail(PortStep::Configure);
     }
 
-    void Send(const ByteString& bytes) override {
+    bool Send(const ByteString& bytes) override {
         if (fd < 0) Fail(PortStep::Write, PortCause::PortClosed);
         const Clock::time_point deadline = Clock::now() + SendBound(bytes.size());
         std::size_t done = 0;
@@ -191,17 +191,18 @@ public:
             } else if (written < 0 && errno == EINTR) {
                 continue;
             } else if (written < 0 && errno == EAGAIN) {
-                if (!WaitUntilWritable(deadline)) return;
+                if (!WaitUntilWritable(deadline)) return false;
             } else if (written < 0) {
                 Fail(PortStep::Write);
             } else {
                 Fail(PortStep::Write, PortCause::DriverTookNothing);
             }
         }
-        if (!DrainBy(deadline)) return;
+        if (!DrainBy(deadline)) return false;
         // What is left is in the UART's own buffer, a few bytes at most, so
         // the pause that follows is a pause on the wire.
         if (RetryOnInterrupt(tcdrain, fd) != 0) Fail(PortStep::Write);
+        return true;
     }
 
 private:
@@ -223,11 +224,12 @@ private:
 
     // Until the driver's queue is empty; it is the line, not this program,
     // that empties it, so it is looked at again as its bytes should be gone.
+    // False when a stop came while some were still queued.
     bool DrainBy(Clock::time_point deadline) const {
         for (;;) {
             int queued = 0;
             if (ioctl(fd, TIOCOUTQ, &queued) != 0) Fail(PortStep::Write);
-            if (queued <= 0) return !StopRequested();
+            if (queued <= 0) return true;
             const auto expected = std::chrono::ceil<std::chrono::milliseconds>(kByteOnTheWire * queued);
             if (!WaitFor(0, deadline, static_cast<int>(std::max<long long>(expected.count(), 1)))) return false;
         }

@@ -151,7 +151,7 @@ public:
         throw PortFailure(step, PortTrouble::Refused, FactsAbout(name, choice, LastErrorReason()));
     }
 
-    void Send(const ByteString& bytes) override {
+    bool Send(const ByteString& bytes) override {
         if (handle == INVALID_HANDLE_VALUE) FailBecause(PortCause::PortClosed);
         if (bytes.size() != boundFor) BoundWrites(bytes.size(), PortStep::Write);
         const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(SendBound(bytes.size()).count());
@@ -160,10 +160,11 @@ public:
             Fail(PortStep::Write);
         }
         if (written != bytes.size()) FailBecause(PortCause::LineStalled);
-        if (!DrainBy(deadline)) return;
+        if (!DrainBy(deadline)) return false;
         // What is left is in the UART's own buffer, a few bytes at most, so
         // the pause that follows is a pause on the wire.
         if (!FlushFileBuffers(handle)) Fail(PortStep::Write);
+        return true;
     }
 
 private:
@@ -174,14 +175,15 @@ private:
     }
 
     // Until the driver's queue is empty, looked at again as its bytes should
-    // be gone; a stop ends the wait at once. False when the run is to stop.
+    // be gone; a stop ends the wait at once. False when a stop came while
+    // some were still queued.
     bool DrainBy(ULONGLONG deadline) const {
         const HANDLE stopped = stop != nullptr ? reinterpret_cast<HANDLE>(stop->Waitable()) : nullptr;
         for (;;) {
             DWORD errors = 0;
             COMSTAT status{};
             if (!ClearCommError(handle, &errors, &status)) Fail(PortStep::Write);
-            if (status.cbOutQue == 0) return stop == nullptr || !stop->Requested();
+            if (status.cbOutQue == 0) return true;
             const ULONGLONG now = GetTickCount64();
             if (now >= deadline) FailBecause(PortCause::LineStalled);
             const DWORD wait = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, status.cbOutQue + 1));

@@ -5,7 +5,8 @@
 
 #include <cerrno>
 #include <ctime>
-#include <initializer_list>
+
+#include "erase_link/posix/ending_signals.h"
 
 namespace tavrel {
 namespace {
@@ -13,10 +14,14 @@ namespace {
 // Sent by Wake to the waiting thread; taken like the requests, never acted on.
 constexpr int kWakeSignal = SIGUSR1;
 
-sigset_t EndingSignals() {
+// A signal the program was started with ignored is left unblocked: blocked,
+// it would wait as pending for sigtimedwait like any other, and so stop the
+// run it was meant to leave alone.
+sigset_t WatchedSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int number : {SIGINT, SIGTERM, SIGHUP, kWakeSignal}) sigaddset(&set, number);
+    for (const int number : HeededEndingSignals()) sigaddset(&set, number);
+    sigaddset(&set, kWakeSignal);
     return set;
 }
 
@@ -25,7 +30,7 @@ sigset_t EndingSignals() {
 // The signals are blocked, not caught: they wait as pending until sigtimedwait
 // takes them, and no handler ever runs.
 struct InterruptWatch::State {
-    sigset_t watched = EndingSignals();
+    sigset_t watched = WatchedSignals();
     sigset_t previousMask{};
     struct sigaction previousPipeAction {};
     pthread_t waiter = pthread_self();

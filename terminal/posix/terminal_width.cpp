@@ -11,4 +11,6 @@ int TerminalColumns() {
     return size.ws_col;
 }
 
+std::string_view EraseToEndOfScreen() { return "\033[J"; }
+
 }  // namespace tavrel

@@ -12,4 +12,8 @@ int TerminalColumns() {
     return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
+// The console shows control sequences as text unless asked otherwise, which
+// Windows before 10 cannot be.
+std::string_view EraseToEndOfScreen() { return {}; }
+
 }  // namespace tavrel

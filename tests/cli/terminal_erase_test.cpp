@@ -12,7 +12,10 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <cstring>
+#include <regex>
 
 #include "erase_link/serial_line.h"
 #include "support/expected_wire.h"
@@ -198,7 +201,9 @@ TEST(TerminalErase, TheProgressFitsTheTerminalsWidthInFrench) {
         if (c.redrawn) {
             ASSERT_EQ(lines.size(), 4u) << shown;
             EXPECT_GE(redraws, 3u) << lines[2];
-            const std::string last = lines[2].substr(lines[2].rfind('\r') + 1);
+            // The last line drawn, before the return that parks the cursor at its start.
+            std::string last = lines[2].substr(0, lines[2].find_last_not_of('\r') + 1);
+            last = last.substr(last.rfind('\r') + 1);
             EXPECT_EQ(last.substr(0, 2), "[#") << last;
             EXPECT_NE(last.find("] 100%  Termin\xc3\xa9."), std::string::npos) << last;
         } else {
@@ -207,6 +212,151 @@ TEST(TerminalErase, TheProgressFitsTheTerminalsWidthInFrench) {
             EXPECT_EQ(steps, (std::vector<std::string>{"Texte d'\xc3\xa9tat envoy\xc3\xa9.", "Paquet A envoy\xc3\xa9.",
                                                        "Paquet B envoy\xc3\xa9. La calculatrice red\xc3\xa9marre."}));
         }
+    }
+}
+
+// A tmux server of the test's own, on a socket of its own, with one window
+// of the given size that runs the program from a shell, which then says
+// "ended with" its exit status; the window stays, with what it showed.
+// Ended with the test.
+class TmuxWindow {
+public:
+    static constexpr const char* kEndedWith = "ended with ";
+
+    TmuxWindow(const std::vector<std::string>& program, const std::map<std::string, std::string>& environment,
+               int columns, int rows)
+        : socket_("tavrel-test-" + std::to_string(getpid())) {
+        std::string command;
+        for (const std::string& word : program) command += "'" + word + "' ";
+        command += std::string("; echo \"") + kEndedWith + "$?\"";
+        // The server takes the environment of the client that starts it.
+        ProgramRun start({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-s", "erase", "-x",
+                          std::to_string(columns), "-y", std::to_string(rows), command, ";", "set-option", "-g",
+                          "remain-on-exit", "on"},
+                         environment);
+        started_ = start.ExitStatus(10s) == 0;
+    }
+    ~TmuxWindow() { Tmux("kill-server"); }
+    TmuxWindow(const TmuxWindow&) = delete;
+    TmuxWindow& operator=(const TmuxWindow&) = delete;
+
+    bool Started() const { return started_; }
+
+    // Every line the window has shown, its own history included, as a
+    // person reads it: rows that tmux wrapped joined again (or each row on
+    // its own), trailing blanks and empty rows left out.
+    std::vector<std::string> Lines(bool joined = true) const {
+        std::vector<std::string> lines;
+        const std::string screen = Tmux(std::string("capture-pane -p ") + (joined ? "-J " : "") + "-S - -t erase");
+        for (std::size_t start = 0, end; (end = screen.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::string line = screen.substr(start, end - start);
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (!line.empty() && line.rfind("Pane is dead", 0) != 0 && line.rfind(kEndedWith, 0) != 0) {
+                lines.push_back(line);
+            }
+            if (line.rfind(kEndedWith, 0) == 0) ended_ = std::stoi(line.substr(std::strlen(kEndedWith)));
+        }
+        return lines;
+    }
+
+    void Resize(int columns) const { Tmux("resize-window -t erase -x " + std::to_string(columns)); }
+    // The program's exit status, once the shell has said it.
+    std::optional<int> Ended() const {
+        Lines();
+        return ended_;
+    }
+
+private:
+    std::string Tmux(const std::string& arguments) const {
+        const std::string command = "tmux -L " + socket_ + " " + arguments + " 2>/dev/null";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+            pclose(pipe);
+        }
+        return out;
+    }
+
+    std::string socket_;
+    bool started_ = false;
+    mutable std::optional<int> ended_;
+};
+
+// Waits for what the window shows to satisfy `shown`.
+bool WaitForScreen(const TmuxWindow& window, const std::function<bool(const std::vector<std::string>&)>& shown,
+                   std::chrono::seconds timeout) {
+    for (const auto end = Clock::now() + timeout; Clock::now() < end; std::this_thread::sleep_for(20ms)) {
+        if (shown(window.Lines())) return true;
+    }
+    return false;
+}
+
+// The progress line as the program draws it, whole: the bar, the percentage
+// and a status.
+bool IsProgressLine(const std::string& line) {
+    static const std::regex whole(
+        R"(\[[#-]+\] +[0-9]+%  (Sending the erase sequence\.\.\. [0-9]+ seconds? left|)"
+        R"(Waiting for the calculator to reboot\.\.\. [0-9]+ seconds? left|Stopping\.\.\.|Done\.))");
+    return std::regex_match(line, whole);
+}
+
+// Narrowed mid-run, a terminal that rewraps what it shows (tmux here, VTE
+// alike) has the progress line drawn at the old width over several rows; a
+// redraw must leave none of them behind, whether every line of the run still
+// fits (68 columns) or the steps come as lines instead (40). Read off the
+// screen as a person reads it.
+TEST(TerminalErase, NarrowedMidRunTheTerminalKeepsNoStaleProgressLine) {
+    if (system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs tmux";
+    const struct {
+        int columns;
+        std::vector<std::string> shownAtTheEnd;  // between the heading and the notice
+    } cases[] = {
+        {68, {"[################] 100%  Done."}},
+        {40, {"Sent the status text.", "Sent packet A.", "Sent packet B. Waiting for the calculator to reboot."}},
+    };
+    for (const auto& c : cases) {
+        PseudoTerminal far;
+        const TmuxWindow window({TAVREL_PROGRAM, "--erase", "com1"}, PortsWith(far.Path()), 80, 24);
+        ASSERT_TRUE(window.Started()) << "tmux did not start";
+        const std::vector<std::string> heading = {"Erasing Port 0 of HP49 on com1",
+                                                  "Device: " + far.Path() + " (set by TAVREL_COM1)"};
+        // The line as drawn on 80 columns: wider than the window will be.
+        const auto drawnWide = [&](const std::vector<std::string>& lines) {
+            return lines.size() == 3 && IsProgressLine(lines[2]) && lines[2].size() > 68;
+        };
+        ASSERT_TRUE(WaitForScreen(window, drawnWide, 10s)) << c.columns;
+        window.Resize(c.columns);
+
+        // Redrawn at the new width: a row that is a whole progress line
+        // which fits it, or the first step as a line.
+        const auto redrawn = [&](const std::vector<std::string>&) {
+            const std::vector<std::string> rows = window.Lines(false);
+            return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+                return (IsProgressLine(row) && row.size() < static_cast<std::size_t>(c.columns)) ||
+                       row == c.shownAtTheEnd.front();
+            });
+        };
+        ASSERT_TRUE(WaitForScreen(window, redrawn, 10s)) << c.columns;
+        std::vector<std::string> shown = window.Lines();
+        ASSERT_GE(shown.size(), 2u) << c.columns;
+        EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 2), heading) << c.columns;
+        for (std::size_t i = 2; i < shown.size(); ++i) {
+            const bool step = std::find(c.shownAtTheEnd.begin(), c.shownAtTheEnd.end(), shown[i]) != c.shownAtTheEnd.end();
+            EXPECT_TRUE(step || (IsProgressLine(shown[i]) && i + 1 == shown.size()))
+                << c.columns << " columns, a stale line: " << shown[i];
+        }
+
+        std::optional<int> status;
+        for (const auto end = Clock::now() + 30s; !(status = window.Ended()) && Clock::now() < end;) {
+            std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_EQ(status, 0) << c.columns;
+        std::vector<std::string> expected = heading;
+        expected.insert(expected.end(), c.shownAtTheEnd.begin(), c.shownAtTheEnd.end());
+        expected.push_back(kNotice);
+        EXPECT_EQ(window.Lines(), expected) << c.columns << " columns";
+        EXPECT_EQ(far.ArrivalsSoFar().size(), 57u) << c.columns;
     }
 }
 
@@ -307,6 +457,71 @@ TEST(TerminalErase, ASignalBeforeTheLastPacketStopsTheRunAndReleasesThePort) {
         EXPECT_NO_THROW(SerialLine::Open("com1")->Close()) << "the port is free for the next program";
         testing::PointAllPortsAtMissingDevices();
     }
+}
+
+// A signal the program was started with ignored stays ignored, as whoever
+// started it so wants: SIGHUP under nohup, SIGINT in a script's background
+// job. Sent during the status text and again during packet A, it stops
+// nothing.
+TEST(TerminalErase, ASignalIgnoredFromTheStartLeavesTheRunToGoOnWhole) {
+    const struct {
+        std::vector<std::string> startedBy;
+        int signal;
+    } cases[] = {
+        {{"nohup"}, SIGHUP},
+        {{"sh", "-c", "trap '' INT; exec \"$0\" \"$@\""}, SIGINT},
+    };
+    for (const auto& c : cases) {
+        PseudoTerminal far;
+        std::vector<std::string> command = c.startedBy;
+        command.insert(command.end(), {TAVREL_PROGRAM, "--erase", "com1"});
+        ProgramRun run(command, PortsWith(far.Path()));
+        ASSERT_GE(far.WaitForBytes(2, 5s).size(), 2u) << c.startedBy[0];
+        run.Signal(c.signal);
+        ASSERT_GE(far.WaitForBytes(27, 10s).size(), 27u) << c.startedBy[0];
+        run.Signal(c.signal);
+        EXPECT_EQ(run.ExitStatus(20s), 0) << c.startedBy[0] << ": " << run.Errors();
+        EXPECT_EQ(BytesOf(far.WaitForBytes(57, 1s)), testing::ExpectedWire()) << c.startedBy[0];
+        const std::vector<std::string> lines = Lines(run.Output());
+        ASSERT_FALSE(lines.empty()) << c.startedBy[0];
+        EXPECT_EQ(lines.back(), kNotice) << c.startedBy[0];
+        EXPECT_EQ(run.Errors(), "") << c.startedBy[0];
+    }
+}
+
+// Whether a thread of the process sleeps in poll(): the run's line waiting
+// for room to write. Nothing else in a run on a pseudo-terminal polls: a
+// pause sleeps on a clock, the terminal's loop in sigtimedwait.
+bool WaitsInPoll(pid_t pid) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code gone;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, gone)) {
+        std::ifstream wchan(task.path() / "wchan");
+        std::string where;
+        if (std::getline(wchan, where) && where.find("poll") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// With the line's output held, a Ctrl-C during packet A cuts that send short:
+// the calculator has none of its bytes, and the owner is not told that it
+// was sent.
+TEST(TerminalErase, AStopDuringAPacketTheLineDoesNotTakeLeavesItUntoldAsSent) {
+    PseudoTerminal far;
+    far.StopOutputAfter(26);  // the status text goes out; packet A finds the line held
+    const auto run = Start({"--erase", "com1"}, far.Path());
+    const auto end = Clock::now() + 10s;
+    while (!WaitsInPoll(run->Pid()) && Clock::now() < end) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(far.OutputStopped());
+    ASSERT_TRUE(WaitsInPoll(run->Pid())) << "packet A never waited for the line";
+    run->Signal(SIGINT);
+    EXPECT_EQ(run->ExitStatus(10s), 130) << run->Errors();
+    const ByteString wire = testing::ExpectedWire();
+    EXPECT_EQ(BytesOf(far.Arrivals()), ByteString(wire.begin(), wire.begin() + 26));
+    EXPECT_EQ(Lines(run->Output()),
+              (std::vector<std::string>{"Erasing Port 0 of HP49 on com1", "Device: " + far.Path() + " (set by TAVREL_COM1)",
+                                        "Sent the status text."}));
+    EXPECT_EQ(Lines(run->Errors()), std::vector<std::string>{kCancelled});
 }
 
 TEST(TerminalErase, ASignalAfterTheLastPacketLetsTheCountdownRunToItsEnd) {

@@ -53,9 +53,12 @@ struct LinuxProgram {
     static constexpr int kExplainedErrorBoxHeight = 130;
     static constexpr int kWindowWidth = 242, kWindowHeight = 209;
 
-    static std::unique_ptr<ChildProcess> Start(const std::string ports[3]) {
+    // `startedBy`: what starts the program, such as a shell that sets a
+    // signal to be ignored first.
+    static std::unique_ptr<ChildProcess> Start(const std::string ports[3], std::vector<std::string> startedBy = {}) {
+        startedBy.push_back(TAVREL_PROGRAM);
         return std::make_unique<ChildProcess>(
-            std::vector<std::string>{TAVREL_PROGRAM},
+            startedBy,
             std::map<std::string, std::string>{{"HOME", Home()},
                                                {"TAVREL_COM1", ports[0]},
                                                {"TAVREL_COM2", ports[1]},

@@ -132,6 +132,29 @@ TEST_F(EndedMidRun, BySighupExitsWith129) {
     ExpectThePortFreeAndNothingMoreSent();
 }
 
+// Started with SIGHUP ignored, as `nohup` starts it, the program keeps
+// ignoring it: the run goes on to its notice. The signals it was not started
+// to ignore still end it.
+TEST_F(EndedMidRun, NotBySighupWhenStartedWithItIgnored) {
+    program_.reset();  // the X server may give the next window the same id
+    ASSERT_TRUE(WaitForNoWindow("Tavrel", 10s));
+    const std::string ports[3] = {com1_.Path(), com2_.Path(), kMissingDevice};
+    program_ = LinuxProgram::Start(ports, {"sh", "-c", "trap '' HUP; exec \"$0\""});
+    WaitForTheMainWindow();
+    if (Stopped()) return;
+    StartARunOnCom2();
+    if (Stopped()) return;
+    kill(program_->Pid(), SIGHUP);
+    ExpectTheWholeSequenceAt(com2_);
+    const auto finish = WaitForWindow("Finish", 10s);
+    ASSERT_TRUE(finish) << "no Finish box";
+    PressKey(*finish, "Return");
+    EXPECT_TRUE(WaitForNoWindow("Finish", 5s));
+    EXPECT_TRUE(program_->Running());
+    kill(program_->Pid(), SIGTERM);
+    EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(143));
+}
+
 // A signal with a button's port menu open takes the menu away and ends; no
 // line of it is chosen here (the menu lists this machine's own ports).
 TEST_F(LinuxWindows, SigtermWithThePortMenuOpenEndsAtOnce) {

@@ -75,6 +75,7 @@ public:
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     void Signal(int number) const { kill(pid_, number); }
+    pid_t Pid() const { return pid_; }
 
     // The exit status once the program has ended by itself within the
     // timeout, with its output read to the end; nothing if it is still

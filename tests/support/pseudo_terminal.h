@@ -84,8 +84,20 @@ public:
     // block or are refused for want of room. Done through a descriptor of the
     // test's own, opened after the code under test opened the port.
     void StopOutput() {
-        stopper_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (stopper_ < 0 || tcflow(stopper_, TCOOFF) != 0) throw std::runtime_error("cannot stop the output");
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!HoldOutput()) throw std::runtime_error("cannot stop the output");
+    }
+
+    // The same, done by the reader the moment it has read `count` bytes, so
+    // that the very next send finds the line held, however busy the machine.
+    // Whether it was done shows in OutputStopped.
+    void StopOutputAfter(std::size_t count) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopAfter_ = count;
+    }
+    bool OutputStopped() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return stopper_ >= 0;
     }
 
     // The width the terminal reports to a program that writes to it, as a
@@ -131,6 +143,17 @@ public:
     }
 
 private:
+    bool HoldOutput() {
+        const int fd = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        if (tcflow(fd, TCOOFF) != 0) {
+            close(fd);
+            return false;
+        }
+        stopper_ = fd;
+        return true;
+    }
+
     // The slave opened for a moment, to look at it.
     struct Slave {
         explicit Slave(const std::string& path) : fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {}
@@ -158,6 +181,7 @@ private:
             if (n <= 0) continue;
             std::lock_guard<std::mutex> lock(mutex_);
             for (ssize_t i = 0; i < n; ++i) arrivals_.push_back({buffer[i], now});
+            if (stopAfter_ > 0 && arrivals_.size() >= stopAfter_ && stopper_ < 0) HoldOutput();
             arrived_.notify_all();
         }
     }
@@ -196,6 +220,7 @@ private:
     int master_ = -1;
     int slave_ = -1;
     int stopper_ = -1;
+    std::size_t stopAfter_ = 0;  // bytes read before the reader stops the output; 0 for never
     int opened_ = -1;
     std::string path_;
     std::atomic<bool> stop_{false};

@@ -6,13 +6,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "erase_link/posix/ending_signals.h"
 #include "window/application.h"
 #include "window/fltk/main_window.h"
 
 namespace tavrel {
 namespace {
-
-const int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // What the handlers reach: a signal handler and Xlib's I/O error handler are
 // called with no context of ours. Set by the one EndingWatch while it lives.
@@ -75,7 +74,8 @@ EndingWatch::EndingWatch(TApplication& application) : application_(application) 
     action.sa_handler = &OnEndingSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : kEndingSignals) sigaction(number, &action, nullptr);
+    // One the program was started with ignored keeps being ignored.
+    for (const int number : HeededEndingSignals()) sigaction(number, &action, nullptr);
     Fl::add_fd(pipe_[0], FL_READ, &OnSignalNumber, &application_);
 }
 

@@ -9,7 +9,8 @@ class TApplication;
 
 // While it lives, a signal to end reaches the application from its event
 // loop, as TApplication::EndForSignal, so that the program ends in good
-// order. Without it the signals keep their default action.
+// order; one the program was started with ignored stays ignored. Without
+// it the signals keep their default action.
 class EndingWatch {
 public:
     explicit EndingWatch(TApplication& application);
