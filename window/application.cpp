@@ -1,6 +1,7 @@
 #include "window/application.h"
 
 #include <cctype>
+#include <csignal>
 
 #include "words/error_text.h"
 #include "language/translate.h"
@@ -74,6 +75,13 @@ void TApplication::EndForSignal(int signalNumber) {
 }
 
 void TApplication::DisplayLost() { Answer(WindowEvent::DisplayLost); }
+
+void TApplication::SessionEnding() {
+    if (!RunInProgress()) return;
+    EndForSignal(SIGTERM);
+    // No event loop comes back before the system ends the program: wait here.
+    if (RunInProgress()) activeRun_.endAndWait();
+}
 
 // Nothing left up may start a run: every menu and box goes first, and the
 // main window closes when the last of them has.
