@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
 
 #include "support/pseudo_terminal.h"
@@ -181,6 +182,50 @@ TEST_F(TForm1Test, ACloseOrASignalDuringTheNoticeClosesItAndEnds) {
         EXPECT_TRUE(application.mainWindowClosed);
         EXPECT_EQ(application.ExitStatus(), signal == 0 ? 0 : 128 + signal);
         EXPECT_TRUE(Released(far));
+    }
+}
+
+// The system's session asks to end during a run: refused before the last
+// packet, agreed after it; when it ends all the same, the run ends as for
+// SIGTERM and the port is released before SessionEnding returns, since the
+// system ends the program then.
+TEST_F(TForm1Test, TheSessionEndIsRefusedBeforeTheLastPacketAndEndingItReleasesThePortFirst) {
+    const struct {
+        const char* when;
+        std::size_t bytesFirst;
+        bool mayEnd;
+    } cases[] = {
+        {"before the last packet", 2, false},
+        {"after the last packet", 57, true},
+    };
+    for (const auto& c : cases) {
+        PseudoTerminal far;
+        testing::PointPortAt(1, far.Path());
+        RecordingApplication application;
+        TForm1 form(application);
+        bool ended = false, mayEnd = !c.mayEnd, releasedOnReturn = false;
+        std::size_t sentOnReturn = 0;
+        application.duringEvents = [&] {
+            if (ended || far.Arrivals().size() < c.bytesFirst) return;
+            ended = true;
+            mayEnd = application.SessionMayEnd();
+            application.SessionEnding();
+            releasedOnReturn = Released(far);
+            sentOnReturn = far.ArrivalsSoFar().size();
+        };
+        application.HandleEvent(form.Controls[0].onClick);
+
+        ASSERT_TRUE(ended) << c.when;
+        EXPECT_EQ(mayEnd, c.mayEnd) << c.when;
+        EXPECT_TRUE(releasedOnReturn) << c.when << ": the port was still held when the system would end the program";
+        EXPECT_EQ(application.ExitStatus(), 128 + SIGTERM) << c.when;
+        EXPECT_TRUE(application.boxes.empty()) << c.when << ": neither the notice nor the cancel box";
+        if (c.mayEnd) {
+            EXPECT_EQ(sentOnReturn, 57u) << c.when;
+        } else {
+            EXPECT_LT(sentOnReturn, 26u) << c.when << ": not stopped as Cancel stops";
+        }
+        EXPECT_EQ(far.ArrivalsSoFar().size(), sentOnReturn) << c.when << ": bytes after the end";
     }
 }
 

@@ -247,6 +247,34 @@ TEST_F(WineProgressBoxClose, AltF4OnTheBoxAsksTheCloseQuestionThenAfterTheLastPa
     EXPECT_TRUE(WaitUntilReleased(com2_.Path()));
 }
 
+// A close of any other box is that box's Escape: the error box and the
+// notice go as by OK, the question as by No; the program goes on.
+TEST_F(WineProgressBoxClose, ACloseOfAnyOtherBoxAnswersItAsEscapeDoes) {
+    ClickButton(3);
+    const auto error = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(error) << "no error box for com3";
+    AskToClose(*error);
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 5s)) << "a close left the error box up";
+    EXPECT_TRUE(program_->Running()) << "a close of the error box ended the program";
+
+    ClickButton(2);
+    const auto box = WaitForWindow(kProgressTitle, 10s);
+    ASSERT_TRUE(box) << "no progress box";
+    ASSERT_GE(com2_.WaitForBytes(2, 5s).size(), 2u);
+    PressKey(*box, "alt+F4");
+    const auto question = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(question) << "Alt+F4 on the progress box asked nothing";
+    AskToClose(*question);
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 5s)) << "a close left the question up";
+    const auto finish = WaitForWindow("Finish", 30s);
+    ASSERT_TRUE(finish) << "a close of the question stopped the run";
+    ExpectTheWholeSequenceAt(com2_);
+    AskToClose(*finish);
+    EXPECT_TRUE(WaitForNoWindow("Finish", 5s)) << "a close left the notice up";
+    EXPECT_TRUE(WaitUntilReleased(com2_.Path()));
+    EXPECT_TRUE(program_->Running()) << "a close of the notice ended the program";
+}
+
 // The progress box names the device the run opens, with what it is (Wine's
 // ports say nothing of themselves, so ours), from a button or the menu.
 TEST_F(WineProgressBoxClose, TheProgressBoxNamesTheDeviceWithItsDescription) {
