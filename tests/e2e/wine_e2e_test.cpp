@@ -311,6 +311,22 @@ TEST_F(WineSessionEnd, IsRefusedBeforeTheLastPacketThenEndsTheProgramOnceThePort
     EXPECT_TRUE(WaitUntilReleased(com2_.Path()));
 }
 
+// A forced end before the last packet (which Wine's wineboot never makes):
+// the run stops as Cancel stops it, the port is released, and the program
+// ends with 143 before the system would end it, with no box.
+TEST_F(WineSessionEnd, AForcedEndBeforeTheLastPacketStopsTheRunAsCancelAndEndsWith143) {
+    ClickButton(2);
+    ASSERT_TRUE(WaitForWindow(kProgressTitle, 10s)) << "no progress box";
+    ASSERT_GE(com2_.WaitForBytes(2, 5s).size(), 2u);
+    ForceTheSessionEnd("TForm1");
+    EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(143));
+    EXPECT_TRUE(WaitUntilReleased(com2_.Path()));
+    const std::size_t sent = com2_.ArrivalsSoFar().size();
+    EXPECT_LT(sent, 53u) << "the run was not stopped before the last packet";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(com2_.ArrivalsSoFar().size(), sent) << "bytes after the end";
+}
+
 // After a box closes the focus is on the window itself: Tab brings it back
 // to the first button, and an arrow moves it between the buttons, or from
 // the window itself to the first (Down) or the last (Up).

@@ -50,6 +50,17 @@ inline int EndTheWineSession() {
     return WEXITSTATUS(status);
 }
 
+// The session ended for the program that owns a window of the class, as
+// Windows ends it when a logoff or a shutdown is forced: told, not asked
+// (tests/wine/end_session.cpp).
+inline void ForceTheSessionEnd(const std::string& windowClass) {
+    const std::string command = "wine " + WineSetting("TAVREL_END_SESSION") + " " + windowClass;
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(command + " failed (wait status " + std::to_string(status) + ")");
+    }
+}
+
 // The desktop's dots per inch for the programs started from now on, as
 // Wine's LogPixels says; kDefaultDotsPerInch takes the setting away.
 inline constexpr int kDefaultDotsPerInch = 96;

@@ -109,6 +109,27 @@ TEST_F(WineTerminalErase, TheSessionEndIsRefusedBeforeTheLastPacketAndAfterItEnd
     EXPECT_FALSE(far.IsExclusive());
 }
 
+// A forced end of the session before the last packet stops the run as
+// Ctrl-C does and ends with 128 + SIGTERM once the port is released.
+TEST_F(WineTerminalErase, AForcedSessionEndBeforeTheLastPacketStopsTheRunAndEndsWith143) {
+    PseudoTerminal far;
+    WireComPort(1, far.Path());
+    const auto run = std::make_unique<ProgramRun>(
+        std::vector<std::string>{"wine", WineSetting("TAVREL_WINDOWS_PROGRAM"), "--erase", "COM1"},
+        std::map<std::string, std::string>{{"WINEDEBUG", "-all"}, {"DISPLAY", WineSetting("DISPLAY")}});
+    ASSERT_GE(far.WaitForBytes(2, 30s).size(), 2u) << run->Errors();
+    ForceTheSessionEnd("TavrelSessionWatch");
+    EXPECT_EQ(run->ExitStatus(10s), 143) << run->Errors();
+    const std::size_t sent = far.ArrivalsSoFar().size();
+    EXPECT_LT(sent, 53u) << "the run was not stopped before the last packet";
+    EXPECT_FALSE(far.IsExclusive());
+    const auto errors = Lines(run->Errors());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(),
+              "tavrel: Erase cancelled on COM1: the calculator did not get the whole sequence, so Port 0 may not have "
+              "been erased.");
+}
+
 // A copy of the program whose manifest asks for no UTF-8 code page, as
 // Windows before 10 1903 reads every manifest: the name of the setting is
 // changed in the copy's bytes, its length kept.
