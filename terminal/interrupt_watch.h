@@ -7,9 +7,8 @@
 namespace tavrel {
 
 // The owner's requests to end a program run from a terminal: Ctrl-C, SIGTERM
-// and SIGHUP on POSIX, Ctrl-C and Ctrl-Break on a Windows console, and there
-// the session's end. While a
-// watch lives they no longer end the program; they are taken one at a time
+// and SIGHUP on POSIX; Ctrl-C, Ctrl-Break and the session's end on Windows.
+// While a watch lives they no longer end the program; they are taken one at a time
 // by Wait, on the thread that waits, so what to do about one is decided in
 // plain code rather than in a signal handler. Each platform has its own
 // source file.
@@ -37,11 +36,11 @@ public:
     // Nothing on POSIX holds a session's end.
     void HoldSessionEnd(const std::string& reason);
 
-    // Whether the session is ending and the program with it, whatever is
+    // Whether the session is ending, and the program with it whatever is
     // done (its end forced, or not held): a run is then to end at once, not
-    // only to stop, and Wait has returned the request as SIGTERM. The
-    // system ends the program only once the watch's thread returns from
-    // the program's main, so the port is released first.
+    // only to stop, and Wait has returned the request as SIGTERM. Whatever
+    // heard of it never returns, so the program ends by itself, with its own
+    // status, once the run has released the port.
     bool SessionEnding() const;
 
 private:
