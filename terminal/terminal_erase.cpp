@@ -227,8 +227,12 @@ int Erase(const std::string& port, const TerminalOutput& output) {
                 continue;
             }
             if (state.phase != RunPhase::Notice) printer.Progress(state);
+            interruptions.HoldSessionEnd(state.Stoppable() ? SessionHeldReason(port) : std::string());
             const int request = interruptions.Wait(kRefresh);
             if (request != 0 && stoppedBy == 0 && run.Stop()) stoppedBy = request;
+            // The program ends with the session: after the last packet the
+            // countdown is not waited for, only the port's release.
+            if (interruptions.SessionEnding()) run.EndNow();
         }
     }  // the run's thread has ended and the port is released
     printer.Ended(state);

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
 
 #include "support/pseudo_terminal.h"
@@ -184,6 +185,50 @@ TEST_F(TForm1Test, ACloseOrASignalDuringTheNoticeClosesItAndEnds) {
     }
 }
 
+// The system's session asks to end during a run: refused before the last
+// packet, agreed after it; when it ends all the same, the run ends as for
+// SIGTERM and the port is released before SessionEnding returns, since the
+// system ends the program then.
+TEST_F(TForm1Test, TheSessionEndIsRefusedBeforeTheLastPacketAndEndingItReleasesThePortFirst) {
+    const struct {
+        const char* when;
+        std::size_t bytesFirst;
+        bool mayEnd;
+    } cases[] = {
+        {"before the last packet", 2, false},
+        {"after the last packet", 57, true},
+    };
+    for (const auto& c : cases) {
+        PseudoTerminal far;
+        testing::PointPortAt(1, far.Path());
+        RecordingApplication application;
+        TForm1 form(application);
+        bool ended = false, mayEnd = !c.mayEnd, releasedOnReturn = false;
+        std::size_t sentOnReturn = 0;
+        application.duringEvents = [&] {
+            if (ended || far.Arrivals().size() < c.bytesFirst) return;
+            ended = true;
+            mayEnd = application.SessionMayEnd();
+            application.SessionEnding();
+            releasedOnReturn = Released(far);
+            sentOnReturn = far.ArrivalsSoFar().size();
+        };
+        application.HandleEvent(form.Controls[0].onClick);
+
+        ASSERT_TRUE(ended) << c.when;
+        EXPECT_EQ(mayEnd, c.mayEnd) << c.when;
+        EXPECT_TRUE(releasedOnReturn) << c.when << ": the port was still held when the system would end the program";
+        EXPECT_EQ(application.ExitStatus(), 128 + SIGTERM) << c.when;
+        EXPECT_TRUE(application.boxes.empty()) << c.when << ": neither the notice nor the cancel box";
+        if (c.mayEnd) {
+            EXPECT_EQ(sentOnReturn, 57u) << c.when;
+        } else {
+            EXPECT_LT(sentOnReturn, 26u) << c.when << ": not stopped as Cancel stops";
+        }
+        EXPECT_EQ(far.ArrivalsSoFar().size(), sentOnReturn) << c.when << ": bytes after the end";
+    }
+}
+
 TEST_F(TForm1Test, DuringARunTheProgressBoxTakesTheFocusBackAfterABoxAndKeepsCountingInNestedLoops) {
     PseudoTerminal far;
     testing::PointPortAt(1, far.Path());
@@ -248,18 +293,52 @@ TEST(WipeProgressView, FollowsTheScheduleAndOffersCancelOnlyWhileThereIsSomethin
         if (c.progress != nullptr) state.progress = *c.progress;
         state.progressAt = now - c.since;
         state.stopped = c.stopped;
-        const ProgressView view = WipeProgressView("com1", "/dev/ttyUSB0", state, now);
+        const ProgressView view = WipeProgressView("com1", PortChoice{"/dev/ttyUSB0", false}, {}, state, now);
         EXPECT_NEAR(view.fraction, c.fraction, 1e-9) << c.what;
         EXPECT_EQ(view.status, c.status) << c.what;
         EXPECT_EQ(view.cancellable, c.cancellable) << c.what;
-        EXPECT_EQ(view.heading, "Erasing Port 0 of HP49 on com1\nDevice: /dev/ttyUSB0") << c.what;
     }
-    EXPECT_EQ(WipeProgressView("com1", "com1", RunSnapshot{}, now).heading, "Erasing Port 0 of HP49 on com1");
     // The heading's two lines stay two, whatever the device's name holds.
-    EXPECT_EQ(WipeProgressView("com1", "/tmp/odd\nname\t\xff", RunSnapshot{}, now).heading,
-              "Erasing Port 0 of HP49 on com1\nDevice: /tmp/odd\\nname\\t\\xff");
-    EXPECT_EQ(WipeProgressView("/tmp/odd\nname", "/tmp/odd\nname", RunSnapshot{}, now).heading,
-              "Erasing Port 0 of HP49 on /tmp/odd\\nname");
+    EXPECT_EQ(WipeProgressView("com1", PortChoice{"/tmp/odd\nname\t\xff", true}, {}, RunSnapshot{}, now).heading,
+              "Erasing Port 0 of HP49 on com1\nDevice: /tmp/odd\\nname\\t\\xff (set by TAVREL_COM1)");
+}
+
+// Under the port, the device the run opens with what it is, whether the port
+// came from a button (com1) or from the port menu (the device itself): the
+// same facts as each platform finds them, read on any platform.
+TEST(WipeProgressView, NamesTheDeviceWithItsDescriptionHoweverThePortWasChosen) {
+    const SerialPortInfo ftdi{"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
+                              PortKind::UsbAdapter, "FTDI FT232R USB UART", "ftdi_sio"};
+    const SerialPortInfo onBoard{"/dev/ttyS0", "", PortKind::OnBoard, "", "serial8250"};
+    const SerialPortInfo com1{"COM1", "", PortKind::Other, "Communications Port (COM1)", ""};
+    const SerialPortInfo com5{"COM5", "", PortKind::Other, "USB Serial Device (COM5)", ""};
+    const SerialPortInfo wineCom5{"COM5", "", PortKind::Other, "", ""};
+    const struct {
+        const char* what;
+        const char* port;
+        PortChoice choice;
+        std::vector<SerialPortInfo> present;
+        const char* heading;
+    } cases[] = {
+        {"a button on Linux", "com1", {"/dev/ttyUSB0", false}, {onBoard, ftdi},
+         "Erasing Port 0 of HP49 on com1\nDevice: /dev/ttyUSB0: FTDI FT232R USB UART"},
+        {"a button on Linux, the port set by its variable", "com2", {"/dev/pts/7", true}, {onBoard},
+         "Erasing Port 0 of HP49 on com2\nDevice: /dev/pts/7 (set by TAVREL_COM2)"},
+        {"the port menu on Linux", "/dev/ttyS0", {"/dev/ttyS0", false}, {onBoard, ftdi},
+         "Erasing Port 0 of HP49 on /dev/ttyS0\nDevice: /dev/ttyS0: on-board serial port"},
+        {"a button on Windows", "com1", {"COM1", false}, {com1, com5},
+         "Erasing Port 0 of HP49 on com1\nDevice: COM1: Communications Port (COM1)"},
+        {"the port menu on Windows", "COM5", {"COM5", false}, {com1, com5},
+         "Erasing Port 0 of HP49 on COM5\nDevice: COM5: USB Serial Device (COM5)"},
+        {"the port menu under Wine, which names no port", "COM5", {"COM5", false}, {wineCom5},
+         "Erasing Port 0 of HP49 on COM5\nDevice: COM5: serial port"},
+        {"nothing behind the port", "com3", {"", false}, {com1},
+         "Erasing Port 0 of HP49 on com3"},
+    };
+    const auto now = std::chrono::steady_clock::time_point{} + 1h;
+    for (const auto& c : cases) {
+        EXPECT_EQ(WipeProgressView(c.port, c.choice, c.present, RunSnapshot{}, now).heading, c.heading) << c.what;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <iostream>
+#include <csignal>
 
 #include "words/error_text.h"
 #include "words/run_progress.h"
@@ -81,6 +82,13 @@ void TApplication::DisplayLost() {
     const std::string port = RunInProgress() ? activeRun_.port : std::string();
     Answer(WindowEvent::DisplayLost);
     std::cerr << "tavrel: " << DisplayLostText(port, SequenceSent()) << std::endl;
+}
+
+void TApplication::SessionEnding() {
+    if (!RunInProgress()) return;
+    EndForSignal(SIGTERM);
+    // No event loop comes back before the system ends the program: wait here.
+    if (RunInProgress()) activeRun_.endAndWait();
 }
 
 // Nothing left up may start a run: every menu and box goes first, and the

@@ -105,6 +105,7 @@ public:
         std::function<bool()> lastPacketBegun;
         std::function<bool()> sequenceSent;
         std::function<void()> tick;
+        std::string port;  // as the owner chose it, for what the system is told of the run
     };
     bool RunInProgress() const { return static_cast<bool>(activeRun_.endAndWait); }
     void SetActiveRun(ActiveRun run);
@@ -122,6 +123,16 @@ public:
     void MainWindowGone();
     // SIGTERM, SIGINT or SIGHUP: the program ends with 128 + its number.
     void EndForSignal(int signalNumber);
+    // The system's session (a logoff, a shutdown) asks whether it may end:
+    // not while a run is before its last packet, which holds it for the
+    // seven seconds of the sequence at most.
+    bool SessionMayEnd() const { return !RunInProgress() || LastPacketBegun(); }
+    // The session ends now, whether it asked or not, and the system ends the
+    // program once this returns: a run ends as for SIGTERM (stopped as by
+    // Cancel before its last packet; after it, without the wait and the
+    // notice) and is waited for until its port is released. The caller then
+    // ends the program with ExitStatus() itself.
+    void SessionEnding();
     // The display is gone: nothing can be shown or asked any more, and the
     // caller ends the program when this returns; a run is ended first and
     // its port released.

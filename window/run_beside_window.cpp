@@ -2,6 +2,7 @@
 
 #include "erase_link/serial_ports.h"
 #include "language/translate.h"
+#include "words/port_words.h"
 #include "words/run_progress.h"
 
 namespace tavrel {
@@ -19,11 +20,11 @@ constexpr std::chrono::milliseconds kRefresh{100};
 class RunBesideWindow {
 public:
     RunBesideWindow(TApplication& application, EraseRun& run, std::unique_ptr<ProgressBox>& box, const std::string& port,
-                    const std::string& device)
-        : application_(application), run_(run), box_(box), port_(port), device_(device) {
+                    const PortChoice& choice, const std::vector<SerialPortInfo>& present)
+        : application_(application), run_(run), box_(box), port_(port), choice_(choice), present_(present) {
         application_.SetActiveRun({port_, [this] { run_.EndNow(); }, [this] { return run_.Snapshot().LastPacketBegun(); },
                                    [this] { return run_.Snapshot().SequenceSent(); },
-                                   [this] { Tick(); }});
+                                   [this] { Tick(); }, port});
     }
     ~RunBesideWindow() { application_.SetActiveRun({}); }
     RunBesideWindow(const RunBesideWindow&) = delete;
@@ -34,7 +35,7 @@ public:
     RunSnapshot Tick() {
         const RunSnapshot state = run_.Snapshot();
         if ((box_ && box_->CancelPressed()) || application_.CloseRequested()) run_.Stop();
-        if (box_) box_->Show(WipeProgressView(port_, device_, state, Clock::now()));
+        if (box_) box_->Show(WipeProgressView(port_, choice_, present_, state, Clock::now()));
         return state;
     }
 
@@ -43,16 +44,18 @@ private:
     EraseRun& run_;
     std::unique_ptr<ProgressBox>& box_;  // gone once the notice is up
     const std::string& port_;
-    const std::string& device_;
+    const PortChoice& choice_;
+    const std::vector<SerialPortInfo>& present_;
 };
 
 }  // namespace
 
-ProgressView WipeProgressView(const std::string& port, const std::string& device, const RunSnapshot& state,
+ProgressView WipeProgressView(const std::string& port, const PortChoice& choice,
+                              const std::vector<SerialPortInfo>& present, const RunSnapshot& state,
                               Clock::time_point now) {
     ProgressView view;
     view.heading = RunHeading(port);
-    if (!device.empty() && device != port) view.heading += "\n" + DeviceLine(device);
+    if (!choice.device.empty()) view.heading += "\n" + DeviceLine(DescribePort(port, choice, present));
     view.cancellable = state.Stoppable();
     view.status = OpeningText();
     if (state.progress) {
@@ -67,12 +70,13 @@ ProgressView WipeProgressView(const std::string& port, const std::string& device
 void WipeUserBankBesideWindow(TApplication& application, const std::string& port) {
     if (application.RunInProgress()) return;
     // Looked up once: the device the box names is the one the run opens.
-    const PortChoice choice = ChoosePort(port);
+    const std::vector<SerialPortInfo> present = FindSerialPorts();
+    const PortChoice choice = ChoosePort(port, present);
     std::unique_ptr<ProgressBox> box = application.OpenProgressBox(Translate("Erasing Port 0"));
     RunSnapshot state;
     {
         EraseRun run(port, choice, [&application] { application.Wake(); });
-        RunBesideWindow beside(application, run, box, port, choice.device);
+        RunBesideWindow beside(application, run, box, port, choice, present);
         for (state = beside.Tick(); !state.Ended(); state = beside.Tick()) {
             // Once the whole sequence is out a close skips the wait and the
             // notice; the run ends as it is left (EndNow).

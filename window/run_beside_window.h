@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "erase_link/erase_run.h"
+#include "erase_link/serial_ports.h"
 #include "window/application.h"
 
 namespace tavrel {
@@ -17,9 +19,12 @@ namespace tavrel {
 // the owner in a box of its own.
 void WipeUserBankBesideWindow(TApplication& application, const std::string& port);
 
-// What the progress box shows of a run on the port (reaching the device) as
-// it stood in `state`, at `now`.
-ProgressView WipeProgressView(const std::string& port, const std::string& device, const RunSnapshot& state,
+// What the progress box shows of a run on the port, reaching the device
+// `choice` names among the ports `present`, as it stood in `state`, at
+// `now`: under the port the device with its description, however the port
+// was named (a button's com1, or the device itself from the port menu).
+ProgressView WipeProgressView(const std::string& port, const PortChoice& choice,
+                              const std::vector<SerialPortInfo>& present, const RunSnapshot& state,
                               std::chrono::steady_clock::time_point now);
 
 }  // namespace tavrel

@@ -34,6 +34,12 @@ RunProgress RunProgressAt(const WipeProgress& progress, std::chrono::steady_cloc
 
 std::string RunHeading(const std::string& port) { return FillIn(Translate("Erasing Port 0 of HP49 on %s"), {ShownName(port)}); }
 
+std::string SessionHeldReason(const std::string& port) {
+    // TRANSLATORS: shown by Windows beside the program when a logoff or a
+    // shutdown waits for an erase; %s is the port, "com1".
+    return FillIn(Translate("Erasing Port 0 of the HP49 on %s"), {port});
+}
+
 std::string DeviceLine(const std::string& device) { return FillIn(Translate("Device: %s"), {ShownName(device)}); }
 
 std::string OpeningText() { return Translate("Opening the port..."); }

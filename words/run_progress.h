@@ -23,6 +23,9 @@ std::string RunHeading(const std::string& port);
 // The device under it: "Device: /dev/ttyUSB0", or with its description
 // (a description already shown as a name passes unchanged).
 std::string DeviceLine(const std::string& device);
+// Why the system's session may not end yet, where the system shows the owner
+// a reason for a program that holds it: "Erasing Port 0 of the HP49 on com1".
+std::string SessionHeldReason(const std::string& port);
 // While the port is being opened, and once a stop was taken.
 std::string OpeningText();
 std::string StoppingText();

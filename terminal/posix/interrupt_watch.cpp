@@ -68,4 +68,9 @@ int InterruptWatch::Wait(std::chrono::milliseconds atMost) {
 
 void InterruptWatch::Wake() { pthread_kill(state_->waiter, kWakeSignal); }
 
+// A POSIX session ends with SIGHUP or SIGTERM, which Wait takes as any other.
+void InterruptWatch::HoldSessionEnd(const std::string&) {}
+
+bool InterruptWatch::SessionEnding() const { return false; }
+
 }  // namespace tavrel

@@ -216,5 +216,151 @@ TEST_F(TwoCopies, TheSecondIsRefusedThePortTheFirstIsUsingAndTheLineGetsOneSeque
     EXPECT_EQ(received, ExpectedWire()) << "the line must get exactly one sequence";
 }
 
+// During a run the progress box has the focus, so Alt+F4 reaches the box,
+// not the window: it is a close of the window all the same. Before the last
+// packet it asks the one question and the run goes on; after it, the
+// program ends once the port is released, without the notice. Escape and
+// Cancel still cancel (CancelStopsTheBytesFreesThePortAndSaysSo).
+using WineProgressBoxClose = EraseEndToEnd<WindowsProgram>;
+
+TEST_F(WineProgressBoxClose, AltF4OnTheBoxAsksTheCloseQuestionThenAfterTheLastPacketEndsWithoutTheNotice) {
+    ClickButton(2);
+    const auto box = WaitForWindow(kProgressTitle, 10s);
+    ASSERT_TRUE(box) << "no progress box";
+    ASSERT_GE(com2_.WaitForBytes(2, 5s).size(), 2u);
+    PressKey(*box, "alt+F4");
+    const auto question = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(question) << "Alt+F4 on the progress box showed nothing";
+    const auto buttons = TextsOf(ControlTexts("tavrel"), "Button");
+    EXPECT_EQ(buttons, (std::vector<std::string>{"&Yes", "&No"})) << "not the close question";
+    const std::size_t sent = com2_.ArrivalsSoFar().size();
+    EXPECT_GT(com2_.WaitForBytes(sent + 2, 5s).size(), sent + 1) << "the run stopped under the question";
+    // No. Wine's task dialog takes no Escape without a Cancel button.
+    testing::Run("xdotool windowfocus --sync " + *question + " key Tab Return");
+    ASSERT_TRUE(WaitForNoWindow("tavrel", 5s)) << "Tab then Return left the question up";
+    ExpectTheWholeSequenceAt(com2_);
+
+    // The reboot's wait: the box's own close, as its title bar's button sends it.
+    AskToClose(*box);
+    EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(0)) << "a close of the box after the last packet was lost";
+    EXPECT_TRUE(WindowsTitled("Finish").empty());
+    EXPECT_TRUE(WaitUntilReleased(com2_.Path()));
+}
+
+// A close of any other box is that box's Escape: the error box and the
+// notice go as by OK, the question as by No; the program goes on.
+TEST_F(WineProgressBoxClose, ACloseOfAnyOtherBoxAnswersItAsEscapeDoes) {
+    ClickButton(3);
+    const auto error = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(error) << "no error box for com3";
+    AskToClose(*error);
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 5s)) << "a close left the error box up";
+    EXPECT_TRUE(program_->Running()) << "a close of the error box ended the program";
+
+    ClickButton(2);
+    const auto box = WaitForWindow(kProgressTitle, 10s);
+    ASSERT_TRUE(box) << "no progress box";
+    ASSERT_GE(com2_.WaitForBytes(2, 5s).size(), 2u);
+    PressKey(*box, "alt+F4");
+    const auto question = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(question) << "Alt+F4 on the progress box asked nothing";
+    AskToClose(*question);
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 5s)) << "a close left the question up";
+    const auto finish = WaitForWindow("Finish", 30s);
+    ASSERT_TRUE(finish) << "a close of the question stopped the run";
+    ExpectTheWholeSequenceAt(com2_);
+    AskToClose(*finish);
+    EXPECT_TRUE(WaitForNoWindow("Finish", 5s)) << "a close left the notice up";
+    EXPECT_TRUE(WaitUntilReleased(com2_.Path()));
+    EXPECT_TRUE(program_->Running()) << "a close of the notice ended the program";
+}
+
+// The progress box names the device the run opens, with what it is (Wine's
+// ports say nothing of themselves, so ours), from a button or the menu.
+TEST_F(WineProgressBoxClose, TheProgressBoxNamesTheDeviceWithItsDescription) {
+    ClickButton(2);
+    ASSERT_TRUE(WaitForWindow(kProgressTitle, 10s)) << "no progress box";
+    const auto texts = TextsOf(ControlTexts(kProgressTitle), "Static");
+    ASSERT_FALSE(texts.empty()) << "the progress box holds no text";
+    EXPECT_EQ(texts.front(), "Erasing Port 0 of HP49 on com2\\nDevice: COM2: serial port");
+    const auto finish = WaitForWindow("Finish", 30s);
+    ASSERT_TRUE(finish);
+    PressKey(*finish, "Return");
+    EXPECT_TRUE(WaitUntilReleased(com2_.Path()));
+}
+
+// Wine's own session end during a run: Wine 8's wineboot asks each process's
+// windows, and a refusal ends its round (status 1) with nothing ended. The
+// run holds it until the sequence is out; then the session may end, and the
+// program ends with the status of a SIGTERM (128 + 15) once the port is
+// released, without the wait and the notice.
+using WineSessionEnd = EraseEndToEnd<WindowsProgram>;
+
+TEST_F(WineSessionEnd, IsRefusedBeforeTheLastPacketThenEndsTheProgramOnceThePortIsReleased) {
+    ClickButton(2);
+    ASSERT_TRUE(WaitForWindow(kProgressTitle, 10s)) << "no progress box";
+    ASSERT_GE(com2_.WaitForBytes(2, 5s).size(), 2u);
+    EXPECT_EQ(EndTheWineSession(), 1) << "the session end was not refused";
+    EXPECT_LT(com2_.ArrivalsSoFar().size(), 53u) << "the last packet went out before the session end was asked";
+    EXPECT_TRUE(program_->Running());
+    ExpectTheWholeSequenceAt(com2_);
+
+    EXPECT_EQ(EndTheWineSession(), 0) << "after the last packet the session end was refused";
+    EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(143));
+    EXPECT_TRUE(WindowsTitled("Finish").empty());
+    EXPECT_TRUE(WaitUntilReleased(com2_.Path()));
+}
+
+// A forced end before the last packet (which Wine's wineboot never makes):
+// the run stops as Cancel stops it, the port is released, and the program
+// ends with 143 before the system would end it, with no box.
+TEST_F(WineSessionEnd, AForcedEndBeforeTheLastPacketStopsTheRunAsCancelAndEndsWith143) {
+    ClickButton(2);
+    ASSERT_TRUE(WaitForWindow(kProgressTitle, 10s)) << "no progress box";
+    ASSERT_GE(com2_.WaitForBytes(2, 5s).size(), 2u);
+    ForceTheSessionEnd("TForm1");
+    EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(143));
+    EXPECT_TRUE(WaitUntilReleased(com2_.Path()));
+    const std::size_t sent = com2_.ArrivalsSoFar().size();
+    EXPECT_LT(sent, 53u) << "the run was not stopped before the last packet";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(com2_.ArrivalsSoFar().size(), sent) << "bytes after the end";
+}
+
+// After a box closes the focus is on the window itself: Tab brings it back
+// to the first button, and an arrow moves it between the buttons, or from
+// the window itself to the first (Down) or the last (Up).
+using WineKeyboard = EraseEndToEnd<WindowsProgram>;
+
+TEST_F(WineKeyboard, AfterABoxTabThenDownThenSpaceErasesOnCom2AndUpFromTheWindowReachesCom3) {
+    ClickButton(3);
+    const auto error = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(error) << "no error box for com3";
+    PressKey(*error, "Return");
+    ASSERT_TRUE(WaitForNoWindow("tavrel", 5s));
+
+    testing::Run("xdotool windowfocus --sync " + window_ + " key Tab Down space");
+    const auto box = WaitForWindow(kProgressTitle, 5s);
+    ASSERT_TRUE(box) << "Tab, Down, Space started no run";
+    EXPECT_GE(com2_.WaitForBytes(2, 5s).size(), 2u) << "the run is not on com2";
+    EXPECT_TRUE(com1_.ArrivalsSoFar().empty()) << "Down did not move the focus from com1";
+    PressKey(*box, "Escape");
+    const auto cancelled = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(cancelled) << "no cancel notice";
+    PressKey(*cancelled, "Return");
+    ASSERT_TRUE(WaitForNoWindow("tavrel", 5s));
+    ASSERT_TRUE(WaitUntilReleased(com2_.Path()));
+
+    // com3 has nothing behind it: its error box shows that Up reached it.
+    const std::size_t sent1 = com1_.ArrivalsSoFar().size(), sent2 = com2_.ArrivalsSoFar().size();
+    testing::Run("xdotool windowfocus --sync " + window_ + " key Up space");
+    const auto missing = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(missing) << "Up then Space from the window itself did not press com3";
+    EXPECT_EQ(com1_.ArrivalsSoFar().size(), sent1);
+    EXPECT_EQ(com2_.ArrivalsSoFar().size(), sent2);
+    PressKey(*missing, "Return");
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 5s));
+}
+
 }  // namespace
 }  // namespace tavrel::testing

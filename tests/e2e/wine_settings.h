@@ -39,6 +39,28 @@ inline void RunWineProgram(const std::string& program, const std::string& argume
     }
 }
 
+// The session ending as Wine ends it: wineboot asks every window of each
+// process in turn (WM_QUERYENDSESSION), tells it the answer (WM_ENDSESSION)
+// and, where the end was agreed, ends the process if it has not ended by
+// itself. Returns wineboot's exit status: 1 when a window refused.
+inline int EndTheWineSession() {
+    const int status =
+        std::system("wine 'C:\\windows\\system32\\wineboot.exe' --end-session >/dev/null 2>&1");
+    if (status == -1 || !WIFEXITED(status)) throw std::runtime_error("wineboot --end-session did not run");
+    return WEXITSTATUS(status);
+}
+
+// The session ended for the program that owns a window of the class, as
+// Windows ends it when a logoff or a shutdown is forced: told, not asked
+// (tests/wine/end_session.cpp).
+inline void ForceTheSessionEnd(const std::string& windowClass) {
+    const std::string command = "wine " + WineSetting("TAVREL_END_SESSION") + " " + windowClass;
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(command + " failed (wait status " + std::to_string(status) + ")");
+    }
+}
+
 // The desktop's dots per inch for the programs started from now on, as
 // Wine's LogPixels says; kDefaultDotsPerInch takes the setting away.
 inline constexpr int kDefaultDotsPerInch = 96;

@@ -80,6 +80,56 @@ TEST_F(WineTerminalErase, AMissingComPortEndsWithTheOpenErrorAndItsStatus) {
     }
 }
 
+// Wine's own session end during --erase reaches the program's hidden window.
+// Before the last packet it is refused (wineboot ends with 1, nothing ended)
+// and the sequence goes out whole; after it the session may end, and the
+// program ends once the port is released, without waiting for the reboot or
+// saying the notice; status 0, since the calculator has the whole sequence.
+TEST_F(WineTerminalErase, TheSessionEndIsRefusedBeforeTheLastPacketAndAfterItEndsTheRunAtOnce) {
+    PseudoTerminal far;
+    WireComPort(1, far.Path());
+    // On the desktop the session belongs to, as a console on Windows always
+    // is: with no display, Wine keeps the program's windows where wineboot
+    // does not look.
+    const auto run = std::make_unique<ProgramRun>(
+        std::vector<std::string>{"wine", WineSetting("TAVREL_WINDOWS_PROGRAM"), "--erase", "COM1"},
+        std::map<std::string, std::string>{{"WINEDEBUG", "-all"}, {"DISPLAY", WineSetting("DISPLAY")}});
+    ASSERT_GE(far.WaitForBytes(2, 30s).size(), 2u) << run->Errors();
+    EXPECT_EQ(EndTheWineSession(), 1) << "the session end was not refused";
+    EXPECT_LT(far.ArrivalsSoFar().size(), 53u) << "the last packet went out before the session end was asked";
+    ASSERT_EQ(far.WaitForBytes(57, 15s).size(), 57u) << "the refused session end cut the run";
+    EXPECT_EQ(EndTheWineSession(), 0) << "after the last packet the session end was refused";
+    EXPECT_EQ(run->ExitStatus(10s), 0) << run->Errors();
+    ByteString received;
+    for (const auto& a : far.WaitForBytes(58, 1s)) received.push_back(a.byte);
+    EXPECT_EQ(received, ExpectedWire());
+    const auto lines = Lines(run->Output());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "By now, your HP49 should have beeped and rebooted."), lines.end())
+        << "the wait for the reboot went on to its notice";
+    EXPECT_FALSE(far.IsExclusive());
+}
+
+// A forced end of the session before the last packet stops the run as
+// Ctrl-C does and ends with 128 + SIGTERM once the port is released.
+TEST_F(WineTerminalErase, AForcedSessionEndBeforeTheLastPacketStopsTheRunAndEndsWith143) {
+    PseudoTerminal far;
+    WireComPort(1, far.Path());
+    const auto run = std::make_unique<ProgramRun>(
+        std::vector<std::string>{"wine", WineSetting("TAVREL_WINDOWS_PROGRAM"), "--erase", "COM1"},
+        std::map<std::string, std::string>{{"WINEDEBUG", "-all"}, {"DISPLAY", WineSetting("DISPLAY")}});
+    ASSERT_GE(far.WaitForBytes(2, 30s).size(), 2u) << run->Errors();
+    ForceTheSessionEnd("TavrelSessionWatch");
+    EXPECT_EQ(run->ExitStatus(10s), 143) << run->Errors();
+    const std::size_t sent = far.ArrivalsSoFar().size();
+    EXPECT_LT(sent, 53u) << "the run was not stopped before the last packet";
+    EXPECT_FALSE(far.IsExclusive());
+    const auto errors = Lines(run->Errors());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(),
+              "tavrel: Erase cancelled on COM1: the calculator did not get the whole sequence, so Port 0 may not have "
+              "been erased.");
+}
+
 // A copy of the program whose manifest asks for no UTF-8 code page, as
 // Windows before 10 1903 reads every manifest: the name of the setting is
 // changed in the copy's bytes, its length kept.

@@ -12,6 +12,7 @@ linux_build=$(realpath "$2")
 shards=${TAVREL_WINE_SHARDS:-2}
 export TAVREL_WINDOWS_PROGRAM="$windows_build/tavrel.exe"
 export TAVREL_WINDOW_TEXTS="$windows_build/tests/window_texts.exe"
+export TAVREL_END_SESSION="$windows_build/tests/end_session.exe"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export HERE="$here" WINDOWS_BUILD="$windows_build" LINUX_BUILD="$linux_build"
 own_x_server="$here/../e2e/own-x-server.sh"

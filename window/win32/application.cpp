@@ -6,6 +6,7 @@
 // names would otherwise be rewritten by the Windows macros of the same names.
 #include "window/application.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "window/main_form.h"
@@ -13,9 +14,17 @@
 #include "window/win32/task_dialog.h"
 #include "window/win32/progress_box.h"
 #include "window/win32/windows_api.h"
+#include "words/run_progress.h"
 
 namespace tavrel {
 namespace {
+
+std::wstring WideFromUtf8(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
 
 std::string ExecutablePath() {
     char path[MAX_PATH] = {};
@@ -110,7 +119,8 @@ int TApplication::ShowPortOfferBox(const std::string& text, const std::string& c
 std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {
     Win32MainWindow* main = platform_->mainWindow;
     return ShowWin32ProgressBox(platform_->instance, platform_->MainHandle(), main->Font(), caption,
-                                platform_->progressBox, [main](bool held) { main->HoldControls(held); });
+                                platform_->progressBox, [main](bool held) { main->HoldControls(held); },
+                                [this] { Answer(WindowEvent::BoxClose); });
 }
 
 void TApplication::FocusMainWindowItself() {
@@ -126,13 +136,18 @@ void TApplication::FocusProgressBox() {
     SetActiveWindow(box);
 }
 
+// Called as a run starts and as it ends. While it lasts, a logoff or a
+// shutdown that waits for it shows the owner why (the main window refuses
+// the session's end before the last packet; see SessionMayEnd).
 void TApplication::TickWhileARunLasts(bool on) {
     HWND main = platform_->MainHandle();
     if (main == nullptr) return;
     if (on) {
         SetTimer(main, Win32MainWindow::kRunTickTimer, 100, nullptr);
+        ShutdownBlockReasonCreate(main, WideFromUtf8(SessionHeldReason(activeRun_.port)).c_str());
     } else {
         KillTimer(main, Win32MainWindow::kRunTickTimer);
+        ShutdownBlockReasonDestroy(main);
     }
 }
 

@@ -175,8 +175,40 @@ void Win32MainWindow::OpenPortMenu(HWND button, LPARAM at) {
                               });
 }
 
+// An arrow moves the focus between the buttons, as in a dialog's group of
+// buttons, and from the window itself (where the focus is after a box) to
+// the first button (Down, Right) or the last (Up, Left). The dialog manager
+// does neither for a window that is not a dialog: it asks the window with
+// WM_NEXTDLGCTL, which only a dialog's own procedure answers. The memo keeps
+// its arrows for its caret.
+bool Win32MainWindow::MovedFocusByArrow(const MSG& message) const {
+    if (message.message != WM_KEYDOWN) return false;
+    const WPARAM key = message.wParam;
+    if (key != VK_DOWN && key != VK_RIGHT && key != VK_UP && key != VK_LEFT) return false;
+    const bool itself = message.hwnd == window_;
+    if (!itself && !(GetParent(message.hwnd) == window_ && IsButton(message.hwnd))) return false;
+    // An arrow moves the focus wherever Tab does.
+    if (Rule(application_.State(), WindowEvent::Tab) != WindowOutcome::MoveFocus) return false;
+    std::vector<HWND> buttons;
+    for (HWND control : controls_) {
+        if (IsButton(control) && IsWindowEnabled(control) && IsWindowVisible(control)) buttons.push_back(control);
+    }
+    if (buttons.empty()) return false;
+    const bool back = key == VK_UP || key == VK_LEFT;
+    const auto at = std::find(buttons.begin(), buttons.end(), message.hwnd);
+    const std::size_t count = buttons.size();
+    std::size_t next = back ? count - 1 : 0;
+    if (!itself && at != buttons.end()) {
+        const auto index = static_cast<std::size_t>(at - buttons.begin());
+        next = back ? (index + count - 1) % count : (index + 1) % count;
+    }
+    SetFocus(buttons[next]);
+    return true;
+}
+
 void Win32MainWindow::Dispatch(MSG& message, HWND openBox) const {
     if (IsKeyTheMainWindowIgnores(window_, message)) return;
+    if (openBox == nullptr && MovedFocusByArrow(message)) return;
     if (openBox != nullptr && IsDialogMessageA(openBox, &message)) return;
     if (IsDialogMessageA(window_, &message)) return;  // Tab and arrows as in a dialog
     TranslateMessage(&message);
@@ -235,6 +267,21 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CLOSE:
             application_.RequestClose();
+            return 0;
+        case WM_QUERYENDSESSION:
+            // Refused while the run can still be cut short: the calculator
+            // would be left with half a sequence. The reason the owner sees
+            // was given as the run started.
+            return application_.SessionMayEnd() ? TRUE : FALSE;
+        case WM_ENDSESSION:
+            // The session ends even so (forced, or another program's answer
+            // not honoured): the system ends the program as this returns, so
+            // the run is ended and its port released first, and the program
+            // ends here with its own status rather than the system's 0.
+            if (wParam != FALSE && application_.RunInProgress()) {
+                application_.SessionEnding();
+                ExitProcess(static_cast<UINT>(application_.ExitStatus()));
+            }
             return 0;
         case WM_SYSCOMMAND:
             // Alt or F10 alone would enter the menu bar the window does not

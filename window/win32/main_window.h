@@ -55,6 +55,7 @@ private:
     void AddTooltip(HWND button);
     void FillTooltip(NMTTDISPINFOA& request);
     void OpenPortMenu(HWND button, LPARAM at);
+    bool MovedFocusByArrow(const MSG& message) const;
     void LayOut(int dpi);
 
     TForm1& form_;

@@ -19,8 +19,11 @@ constexpr int kBarSteps = 1000;
 class Win32ProgressBox final : public ProgressBox {
 public:
     Win32ProgressBox(HINSTANCE instance, HWND owner, HFONT font, const std::string& caption, HWND& openBox,
-                     std::function<void(bool)> holdOwner)
-        : openBox_(openBox), holdOwner_(std::move(holdOwner)), scale_(ScaleAt(DpiOf(owner))) {
+                     std::function<void(bool)> holdOwner, std::function<void()> closeOwner)
+        : openBox_(openBox),
+          holdOwner_(std::move(holdOwner)),
+          closeOwner_(std::move(closeOwner)),
+          scale_(ScaleAt(DpiOf(owner))) {
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
         const DWORD exStyle = WS_EX_DLGMODALFRAME;
         RECT frame{0, 0, S(ProgressBoxLayout::ClientWidth), S(ProgressBoxLayout::ClientHeight)};
@@ -73,11 +76,17 @@ public:
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<Win32ProgressBox*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        const bool cancel = (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) || message == WM_CLOSE;
-        if (cancel) {
-            // Escape, the button and the close box all cancel; the box itself
-            // closes only when the run is over.
+        if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+            // Escape and the button cancel; the box itself closes only when
+            // the run is over.
             if (self != nullptr) self->pressed_ = true;
+            return 0;
+        }
+        if (message == WM_CLOSE) {
+            // During a run the box has the focus, so Alt+F4 and the close
+            // box reach it rather than the window: they are a close of the
+            // window, which asks before stopping anything, not a Cancel.
+            if (self != nullptr) self->closeOwner_();
             return 0;
         }
         // No menu mode from Alt or F10 alone: its loop would hold up the run.
@@ -120,6 +129,7 @@ private:
 
     HWND& openBox_;
     std::function<void(bool)> holdOwner_;
+    std::function<void()> closeOwner_;
     double scale_;
     HWND window_ = nullptr;
     HWND heading_ = nullptr, bar_ = nullptr, status_ = nullptr, cancel_ = nullptr;
@@ -140,8 +150,10 @@ void RegisterProgressBoxClass(HINSTANCE instance) {
 
 std::unique_ptr<ProgressBox> ShowWin32ProgressBox(HINSTANCE instance, HWND owner, HFONT font,
                                                   const std::string& caption, HWND& openBox,
-                                                  std::function<void(bool held)> holdOwner) {
-    return std::make_unique<Win32ProgressBox>(instance, owner, font, caption, openBox, std::move(holdOwner));
+                                                  std::function<void(bool held)> holdOwner,
+                                                  std::function<void()> closeOwner) {
+    return std::make_unique<Win32ProgressBox>(instance, owner, font, caption, openBox, std::move(holdOwner),
+                                              std::move(closeOwner));
 }
 
 }  // namespace tavrel
