@@ -100,12 +100,11 @@ public:
     // event loop takes in turn, nested ones included (a question, a menu,
     // a window being moved), so the box never stops counting.
     struct ActiveRun {
-        std::string port;  // as the owner chose it
+        std::string port;  // as the owner chose it, for what the system and the standard error are told
         std::function<void()> endAndWait;
         std::function<bool()> lastPacketBegun;
         std::function<bool()> sequenceSent;
         std::function<void()> tick;
-        std::string port;  // as the owner chose it, for what the system is told of the run
     };
     bool RunInProgress() const { return static_cast<bool>(activeRun_.endAndWait); }
     void SetActiveRun(ActiveRun run);

@@ -24,7 +24,7 @@ public:
         : application_(application), run_(run), box_(box), port_(port), choice_(choice), present_(present) {
         application_.SetActiveRun({port_, [this] { run_.EndNow(); }, [this] { return run_.Snapshot().LastPacketBegun(); },
                                    [this] { return run_.Snapshot().SequenceSent(); },
-                                   [this] { Tick(); }, port});
+                                   [this] { Tick(); }});
     }
     ~RunBesideWindow() { application_.SetActiveRun({}); }
     RunBesideWindow(const RunBesideWindow&) = delete;
