@@ -8,6 +8,8 @@ namespace tavrel::testing {
 namespace {
 
 using UnderAWindowManager = EraseEndToEnd<LinuxProgram>;
+// The shared cases run without a window manager, in the other program.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EraseEndToEnd);
 
 // During a run the progress box has the focus, so Alt+F4 reaches it: it is a
 // close of the window, asked about before the last packet and, once the last
