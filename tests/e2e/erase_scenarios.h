@@ -765,7 +765,41 @@ TYPED_TEST_P(EraseEndToEnd, ClosingTheWindowOverTheOfferBoxOrTheMenuEndsWithNoth
     EXPECT_TRUE(this->com1_.ArrivalsSoFar().empty());
 }
 
+// The keys the README promises after a box, with the focus on the window
+// itself: Tab reaches com1, an arrow moves on from there, and Up from the
+// window itself reaches the last button.
+TYPED_TEST_P(EraseEndToEnd, AfterABoxTabThenDownThenSpaceErasesOnCom2AndUpFromTheWindowReachesCom3) {
+    this->ClickButton(3);
+    const auto error = WaitForWindow("tavrel", 10s);
+    ASSERT_TRUE(error) << "no error box for com3";
+    PressKey(*error, "Return");
+    ASSERT_TRUE(WaitForNoWindow("tavrel", 5s));
+
+    testing::Run("xdotool windowfocus --sync " + this->window_ + " key Tab Down space");
+    const auto box = WaitForWindow(kProgressTitle, 5s);
+    ASSERT_TRUE(box) << "Tab, Down, Space started no run";
+    EXPECT_GE(this->com2_.WaitForBytes(2, 5s).size(), 2u) << "the run is not on com2";
+    EXPECT_TRUE(this->com1_.ArrivalsSoFar().empty()) << "Down did not move the focus from com1";
+    PressKey(*box, "Escape");
+    const auto cancelled = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(cancelled) << "no cancel notice";
+    PressKey(*cancelled, "Return");
+    ASSERT_TRUE(WaitForNoWindow("tavrel", 5s));
+    ASSERT_TRUE(WaitUntilReleased(this->com2_.Path()));
+
+    // com3 has nothing behind it: its error box shows that Up reached it.
+    const std::size_t sent1 = this->com1_.ArrivalsSoFar().size(), sent2 = this->com2_.ArrivalsSoFar().size();
+    testing::Run("xdotool windowfocus --sync " + this->window_ + " key Up space");
+    const auto missing = WaitForWindow("tavrel", 5s);
+    ASSERT_TRUE(missing) << "Up then Space from the window itself did not press com3";
+    EXPECT_EQ(this->com1_.ArrivalsSoFar().size(), sent1);
+    EXPECT_EQ(this->com2_.ArrivalsSoFar().size(), sent2);
+    PressKey(*missing, "Return");
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 5s));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(EraseEndToEnd, OpensCentredAtItsDesignedSize,
+                            AfterABoxTabThenDownThenSpaceErasesOnCom2AndUpFromTheWindowReachesCom3,
                             Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThePort,
                             DuringARunTheProgressBoxIsUpTheWindowRepaintsAndOtherButtonsStartNothing,
                             CancelStopsTheBytesFreesThePortAndSaysSo, ALineThatStopsTakingDataEndsTheRunWithTheErrorBox,

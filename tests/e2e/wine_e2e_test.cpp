@@ -327,40 +327,5 @@ TEST_F(WineSessionEnd, AForcedEndBeforeTheLastPacketStopsTheRunAsCancelAndEndsWi
     EXPECT_EQ(com2_.ArrivalsSoFar().size(), sent) << "bytes after the end";
 }
 
-// After a box closes the focus is on the window itself: Tab brings it back
-// to the first button, and an arrow moves it between the buttons, or from
-// the window itself to the first (Down) or the last (Up).
-using WineKeyboard = EraseEndToEnd<WindowsProgram>;
-
-TEST_F(WineKeyboard, AfterABoxTabThenDownThenSpaceErasesOnCom2AndUpFromTheWindowReachesCom3) {
-    ClickButton(3);
-    const auto error = WaitForWindow("tavrel", 10s);
-    ASSERT_TRUE(error) << "no error box for com3";
-    PressKey(*error, "Return");
-    ASSERT_TRUE(WaitForNoWindow("tavrel", 5s));
-
-    testing::Run("xdotool windowfocus --sync " + window_ + " key Tab Down space");
-    const auto box = WaitForWindow(kProgressTitle, 5s);
-    ASSERT_TRUE(box) << "Tab, Down, Space started no run";
-    EXPECT_GE(com2_.WaitForBytes(2, 5s).size(), 2u) << "the run is not on com2";
-    EXPECT_TRUE(com1_.ArrivalsSoFar().empty()) << "Down did not move the focus from com1";
-    PressKey(*box, "Escape");
-    const auto cancelled = WaitForWindow("tavrel", 5s);
-    ASSERT_TRUE(cancelled) << "no cancel notice";
-    PressKey(*cancelled, "Return");
-    ASSERT_TRUE(WaitForNoWindow("tavrel", 5s));
-    ASSERT_TRUE(WaitUntilReleased(com2_.Path()));
-
-    // com3 has nothing behind it: its error box shows that Up reached it.
-    const std::size_t sent1 = com1_.ArrivalsSoFar().size(), sent2 = com2_.ArrivalsSoFar().size();
-    testing::Run("xdotool windowfocus --sync " + window_ + " key Up space");
-    const auto missing = WaitForWindow("tavrel", 5s);
-    ASSERT_TRUE(missing) << "Up then Space from the window itself did not press com3";
-    EXPECT_EQ(com1_.ArrivalsSoFar().size(), sent1);
-    EXPECT_EQ(com2_.ArrivalsSoFar().size(), sent2);
-    PressKey(*missing, "Return");
-    EXPECT_TRUE(WaitForNoWindow("tavrel", 5s));
-}
-
 }  // namespace
 }  // namespace tavrel::testing
