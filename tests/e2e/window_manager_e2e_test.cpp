@@ -11,18 +11,21 @@ using UnderAWindowManager = EraseEndToEnd<LinuxProgram>;
 // The shared cases run without a window manager, in the other program.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EraseEndToEnd);
 
-// During a run the progress box has the focus, so Alt+F4 reaches it: it is a
-// close of the window, asked about before the last packet and, once the last
-// packet is out, ending the program without the notice.
-TEST_F(UnderAWindowManager, AltF4OnTheProgressBoxClosesTheWindowAsItsCloseDoes) {
+// During a run the progress box has the focus, so the window manager's close
+// (Alt+F4, the title bar's button) reaches it: it is a close of the window,
+// asked about before the last packet and, once the last packet is out,
+// ending the program without the notice. The close is asked of the manager
+// as a taskbar asks it: Alt+F4 typed through it was now and then lost under
+// a full load, before it reached the program.
+TEST_F(UnderAWindowManager, TheManagersCloseOfTheProgressBoxClosesTheWindowAsItsCloseDoes) {
     ClickButton(2);
     const auto box = WaitForWindow(kProgressTitle, 10s);
     ASSERT_TRUE(box) << "no progress box";
     ASSERT_TRUE(WaitUntilActive(*box, 5s)) << "the window manager gave the progress box no focus";
     ASSERT_GE(com2_.WaitForBytes(1, 5s).size(), 1u);
-    TypeKeys("alt+F4");
+    CloseThroughTheWindowManager(*box);
     const auto question = WaitForWindow("tavrel", 5s);
-    ASSERT_TRUE(question) << "Alt+F4 on the progress box asked nothing";
+    ASSERT_TRUE(question) << "a close of the progress box asked nothing";
     EXPECT_TRUE(WindowsTitled(kProgressTitle).size() == 1u) << "the progress box went with the question up";
     ASSERT_TRUE(WaitUntilActive(*question, 5s));
     const std::size_t before = com2_.Arrivals().size();
@@ -32,30 +35,30 @@ TEST_F(UnderAWindowManager, AltF4OnTheProgressBoxClosesTheWindowAsItsCloseDoes) 
 
     ASSERT_EQ(com2_.WaitForBytes(57, 15s).size(), 57u);
     ASSERT_TRUE(WaitUntilActive(*box, 5s)) << "the progress box lost the focus to the window behind it";
-    TypeKeys("alt+F4");
-    EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(0)) << "Alt+F4 after the last packet did not end it";
+    CloseThroughTheWindowManager(*box);
+    EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(0)) << "a close after the last packet did not end it";
     EXPECT_TRUE(WindowsTitled("Finish").empty());
     EXPECT_TRUE(WaitUntilReleased(com2_.Path()));
 }
 
 // Any other box's close is its Escape: it goes, and the program goes on.
-TEST_F(UnderAWindowManager, AltF4OnAnErrorBoxOrTheCancelledNoticeOnlyClosesIt) {
+TEST_F(UnderAWindowManager, TheManagersCloseOfAnErrorBoxOrTheCancelledNoticeOnlyClosesIt) {
     ClickButton(3);
     const auto error = WaitForWindow("tavrel", 10s);
     ASSERT_TRUE(error) << "no error box";
     ASSERT_TRUE(WaitUntilActive(*error, 5s));
-    TypeKeys("alt+F4");
-    EXPECT_TRUE(WaitForNoWindow("tavrel", 5s)) << "Alt+F4 left the error box up";
+    CloseThroughTheWindowManager(*error);
+    EXPECT_TRUE(WaitForNoWindow("tavrel", 5s)) << "a close left the error box up";
 
     ClickButton(2);
     const auto box = WaitForWindow(kProgressTitle, 10s);
     ASSERT_TRUE(box);
     ASSERT_TRUE(WaitUntilActive(*box, 5s));
-    TypeKeys("Escape");  // Cancel, which Alt+F4 is not
+    TypeKeys("Escape");  // Cancel, which a close is not
     const auto cancelled = WaitForWindow("tavrel", 5s);
     ASSERT_TRUE(cancelled) << "Escape on the progress box did not cancel";
     ASSERT_TRUE(WaitUntilActive(*cancelled, 5s));
-    TypeKeys("alt+F4");
+    CloseThroughTheWindowManager(*cancelled);
     EXPECT_TRUE(WaitForNoWindow("tavrel", 5s));
     EXPECT_TRUE(program_->Running()) << "a box's close ended the program";
     EXPECT_TRUE(WaitUntilReleased(com2_.Path()));

@@ -252,6 +252,36 @@ inline bool WaitForKeyboardGrab(std::chrono::milliseconds timeout) {
     return grabbed;
 }
 
+// The window that holds the keyboard's focus now, as the X server sees it;
+// a window manager's frame counts for the window inside it.
+inline bool HoldsTheKeyboardFocus(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    bool holds = false;
+    for (Window at = focus; at != 0 && at != DefaultRootWindow(display) && !holds;) {
+        holds = std::to_string(at) == window;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, at, &root, &parent, &children, &count) == 0) break;
+        if (children != nullptr) XFree(children);
+        at = parent;
+    }
+    // The frame holds it for the window inside: look down one level too.
+    if (!holds && focus != 0) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, focus, &root, &parent, &children, &count) != 0) {
+            for (unsigned int i = 0; i < count; ++i) holds = holds || std::to_string(children[i]) == window;
+            if (children != nullptr) XFree(children);
+        }
+    }
+    XCloseDisplay(display);
+    return holds;
+}
+
 // The window a window manager has made the active one, from its own word
 // on the root window; nothing where none runs.
 inline std::string ActiveWindow() {
@@ -273,14 +303,30 @@ inline std::string ActiveWindow() {
 }
 
 // Waits until the window manager has given `window` the focus, as it does a
-// new box: keys a person types then reach it.
+// new box, and the X server agrees: keys a person types then reach it.
 inline bool WaitUntilActive(const std::string& window, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
-    while (ActiveWindow() != window) {
+    while (ActiveWindow() != window || !HoldsTheKeyboardFocus(window)) {
         if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+// Asks the window manager to close the window, as its title bar's button or
+// a taskbar does; the manager then asks the window itself.
+inline void CloseThroughTheWindowManager(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window);
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager or a taskbar: a person's request
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XCloseDisplay(display);
 }
 
 // Keys typed as a person types them, to whatever holds the focus (the
