@@ -95,6 +95,10 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # A cross build packages for the processor it builds for, not this machine's.
+  if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  endif()
   # The window is laid out by the pixel in Liberation Sans.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
   # CPack puts the summary above this as the synopsis line.

@@ -85,6 +85,7 @@ TEST_F(SerialLineTest, PassesEveryByteValueUnchanged) {
 }
 
 TEST_F(SerialLineTest, PortInUseCannotBeOpenedUntilClosed) {
+    if (!PseudoTerminal::CanTellExclusive()) GTEST_SKIP() << "this system cannot read a tty's exclusive flag back";
     PseudoTerminal far;
     PointPortAt(3, far.Path());
     const auto first = SerialLine::Open("com3");
@@ -97,6 +98,7 @@ TEST_F(SerialLineTest, PortInUseCannotBeOpenedUntilClosed) {
 }
 
 TEST_F(SerialLineTest, APortAnotherProgramHoldsInAnyWayIsRefusedAndLeftAsItsHolderHasIt) {
+    if (!PseudoTerminal::CanTellExclusive()) GTEST_SKIP() << "this system cannot read a tty's exclusive flag back";
     using testing::PortHolder;
     const struct {
         PortHolder::Way way;

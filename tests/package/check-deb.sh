@@ -4,9 +4,12 @@
 # at two times, the files it holds and their modes, its dependencies, the
 # desktop entry and the AppStream metainfo, lintian (pedantic: any tag fails),
 # and the packaged program's --version with no display.
-#   check-deb.sh BUILD_DIR
+#   check-deb.sh BUILD_DIR [EMULATOR...]
+# EMULATOR runs the packaged program of a cross build (qemu-aarch64-static -L /).
 set -euo pipefail
 build=$(realpath "$1")
+shift
+emulator=("$@")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -14,7 +17,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [[ -n $version ]] || fail "no project version in $build/CMakeCache.txt"
-deb="$build/tavrel_${version}_$(dpkg --print-architecture).deb"
+# The processor the program was built for, as Debian names it: a cross build
+# packages for its own.
+case $(readelf --file-header "$build/tavrel" | sed -n 's/^ *Machine: *//p') in
+    AArch64) architecture=arm64 ;;
+    *) architecture=$(dpkg --print-architecture) ;;
+esac
+deb="$build/tavrel_${version}_$architecture.deb"
 app_id=io.github.tavrel.Tavrel
 
 # make_deb UMASK: the package as a builder with that umask makes it, with no
@@ -103,7 +112,7 @@ if [[ $lintian_status -ne 0 || -s $scratch/lintian-tags ]]; then
 fi
 echo "lintian --pedantic: no tags"
 
-answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tavrel" --version)
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "${emulator[@]}" "$root/usr/bin/tavrel" --version)
 [[ $answer == "tavrel $version" ]] || fail "packaged tavrel --version says '$answer'"
 
 echo "package checks passed: $(basename "$deb")"

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -69,6 +70,16 @@ public:
         const Slave slave(path_);
         tcgetattr(slave.fd, &t);
         return t;
+    }
+
+    // Whether this system answers TIOCGEXCL at all: user-mode emulation of
+    // another processor (the arm64 build's tests) sets the flag but cannot
+    // read it back.
+    static bool CanTellExclusive() {
+        const PseudoTerminal probe;
+        const Slave slave(probe.path_);
+        int exclusive = 0;
+        return ioctl(slave.fd, TIOCGEXCL, &exclusive) == 0 || errno != ENOSYS;
     }
 
     // Whether the tty turns away opens by anyone but root (TIOCEXCL). Only
