@@ -13,15 +13,32 @@ case "${1:-}" in
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 
+# The arm64 build beside it, on an amd64 machine: the cross compiler, the
+# arm64 libraries dpkg holds beside the machine's own, and the emulator its
+# tests run under.
+if [[ ${1:-} == test && $(dpkg --print-architecture) == amd64 ]]; then
+  wanted+=(g++-aarch64-linux-gnu qemu-user-static libfltk1.3-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
+fi
+
 missing=()
 for package in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+  # A name without an architecture means this machine's own (or "all"),
+  # whatever other architectures dpkg holds it for.
+  [[ $package == *:* ]] && wanted_architectures="${package#*:}" || wanted_architectures="$(dpkg --print-architecture) all"
+  installed=$(dpkg-query -W -f='${Status} ${Architecture}\n' "${package%%:*}" 2>/dev/null || true)
+  found=false
+  for architecture in $wanted_architectures; do
+    grep -qx "install ok installed $architecture" <<<"$installed" && found=true
+  done
+  $found || missing+=("$package")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "Installing: ${missing[*]}"
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)
+if [[ " ${missing[*]}" == *:arm64* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${as_root[@]}" dpkg --add-architecture arm64
+fi
 "${as_root[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

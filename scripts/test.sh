@@ -113,6 +113,20 @@ elapsed
  ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 4))") >build/sanitize.log 2>&1 &
 sanitized=$!
 
+# Beside them too, on an amd64 machine: the arm64 build (a Raspberry Pi's),
+# its unit, pseudo-terminal and terminal tests under user-mode emulation and
+# its .deb, at the sanitized build's low priority. A test that hangs under
+# the emulator fails at its time limit instead of holding the run.
+arm64=
+if [[ $(dpkg --print-architecture) == amd64 ]]; then
+  (configure arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
+             -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
+   nice -n 10 cmake --build build/arm64 -j"$jobs" &&
+   echo "-- built" && elapsed &&
+   ctest --test-dir build/arm64 --output-on-failure --timeout 120 -j"$((jobs * 4))") >build/arm64.log 2>&1 &
+  arm64=$!
+fi
+
 echo "== Linux tests: unit, on pseudo-terminals, end to end and the Debian package, side by side"
 ctest --test-dir build/linux --output-on-failure -j"$e2e_jobs"
 elapsed
@@ -126,3 +140,10 @@ echo "== Unit and pseudo-terminal tests under AddressSanitizer and UndefinedBeha
 finished "$sanitized" build/sanitize.log "the sanitized build or its tests"
 grep -E "warning:|error:|tests passed|tests failed|^--|so far" build/sanitize.log || true
 elapsed
+
+if [[ -n $arm64 ]]; then
+  echo "== The arm64 build: its tests under emulation and its .deb (beside the rest)"
+  finished "$arm64" build/arm64.log "the arm64 build or its tests"
+  grep -E "warning:|error:|tests passed|tests failed|^--|so far" build/arm64.log || true
+  elapsed
+fi
