@@ -36,7 +36,8 @@ mount_here "$root" --bind "$root"
 mount_here "$root/proc" -t proc proc
 mount_here "$root/sys" --rbind /sys
 mount_here "$root/dev" --rbind /dev
-mount --make-rslave "$root/sys" "$root/dev"
+mount --make-rslave "$root/sys"
+mount --make-rslave "$root/dev"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 rm -rf "$root/root/tavrel"
