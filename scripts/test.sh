@@ -12,15 +12,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ -z ${TAVREL_SERIAL_PORTS_COVERED:-} ]]; then
-  if [[ $(id -u) == 0 ]] && unshare -m --propagation private true 2>/dev/null; then
-    export TAVREL_SERIAL_PORTS_COVERED=1
-    exec unshare -m --propagation private bash -c '
-      for node in /dev/ttyS* /dev/ttyUSB* /dev/ttyACM* /dev/ttyAMA*; do
-        [[ -e $node ]] && mount --bind /dev/null "$node"
-      done
-      exec "$0" "$@"' "$0" "$@"
+  why="that needs root and unshare"
+  if [[ $(id -u) == 0 ]]; then
+    if refusal=$(unshare -m --propagation private true 2>&1); then
+      export TAVREL_SERIAL_PORTS_COVERED=1
+      exec unshare -m --propagation private bash -c '
+        for node in /dev/ttyS* /dev/ttyUSB* /dev/ttyACM* /dev/ttyAMA*; do
+          [[ -e $node ]] && mount --bind /dev/null "$node"
+        done
+        exec "$0" "$@"' "$0" "$@"
+    fi
+    # In a chroot whose root is no mount point of its own, unshare cannot make
+    # the mounts private ("cannot change root filesystem propagation").
+    why="unshare failed: ${refusal:-with no reason}; in a chroot, bind its root onto itself first"
   fi
-  echo "NOTE: this machine's serial ports are not covered (that needs root and unshare);" \
+  echo "NOTE: this machine's serial ports are not covered ($why);" \
        "the tests point every port at pseudo-terminals or missing paths only." >&2
 fi
 for n in 1 2 3; do
