@@ -94,6 +94,8 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # Found by dpkg-shlibdeps; cpack-project-config.cmake.in runs it, so that
+  # FLTK may come under either of its names.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The window is laid out by the pixel in Liberation Sans.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
