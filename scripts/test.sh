@@ -144,4 +144,3 @@ echo "== Unit and pseudo-terminal tests under AddressSanitizer and UndefinedBeha
 finished "$sanitized" build/sanitize.log "the sanitized build or its tests"
 grep -E "warning:|error:|tests passed|tests failed|^--|so far" build/sanitize.log || true
 elapsed
-[[ -z $windows_skipped ]] || echo "$skipped_line"

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built Linux tree with CPack
 # and checks it: that it comes out the same byte for byte under two umasks and
-# at two times, the files it holds and their modes, its dependencies (FLTK
-# under either name) and the newest C and C++ library versions its program
-# needs, the desktop entry and the AppStream metainfo, lintian (pedantic: any
-# tag fails), and the packaged program's --version with no display.
+# at two times, the files it holds and their modes, its dependencies, the
+# desktop entry and the AppStream metainfo, lintian (pedantic: any tag fails),
+# and the packaged program's --version with no display.
 #   check-deb.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
