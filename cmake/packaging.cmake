@@ -94,6 +94,8 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # Found by dpkg-shlibdeps; cpack-project-config.cmake.in runs it, so that
+  # FLTK may come under either of its names.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # A cross build packages for the processor it builds for, not this machine's.
   if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")

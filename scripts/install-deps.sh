@@ -7,9 +7,14 @@ common=(build-essential cmake gettext libfltk1.3-dev fonts-liberation)
 case "${1:-}" in
   run)  wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" ninja-build libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils
-                g++-mingw-w64-x86-64 wine wine64
-                lintian desktop-file-utils appstream unzip nsis socat x11-apps netpbm file
-                tesseract-ocr tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-spa locales openbox tmux) ;;
+                lintian desktop-file-utils appstream unzip socat x11-apps netpbm file
+                tesseract-ocr tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-spa locales openbox tmux)
+        # The Windows build and its checks: Wine runs the Windows program only
+        # on an x86-64 machine, so elsewhere (an arm64 board) the tests skip
+        # them and nothing of theirs is installed.
+        if [[ $(uname -m) == x86_64 ]]; then
+          wanted+=(g++-mingw-w64-x86-64 wine wine64 nsis)
+        fi ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 

@@ -3,7 +3,8 @@
 # to end and packaged (.deb); the unit and pseudo-terminal tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer; the Windows build's own
 # tests and the Windows program end to end under Wine, and its zip and
-# installer.
+# installer. Where Wine cannot run Windows programs (a machine other than
+# x86-64, an arm64 board say), the Windows side is skipped and the run says so.
 #
 # No test may reach a real serial port (the on-board one is often the
 # machine's console): where it can (as root, with unshare), the whole run
@@ -37,6 +38,16 @@ for n in 1 2 3; do
   fi
 done
 scripts/install-deps.sh test
+# The Windows side needs Wine to run Windows programs, which it does only on
+# an x86-64 machine, and the mingw-w64 cross compiler.
+windows_skipped=
+if [[ $(uname -m) != x86_64 ]]; then
+  windows_skipped="this machine is $(uname -m), and Wine runs Windows programs only on x86-64"
+elif ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
+  windows_skipped="the mingw-w64 cross compiler or Wine is missing (scripts/install-deps.sh test installs them)"
+fi
+skipped_line="SKIPPED: the Windows build, its tests and the Windows program end to end under Wine, and its zip and installer: $windows_skipped"
+[[ -z $windows_skipped ]] || echo "$skipped_line"
 jobs=$(nproc)
 # End-to-end cases mostly wait on the schedule's pauses: more of them at once.
 e2e_jobs=$((jobs * 3))
@@ -95,10 +106,13 @@ windows_side() {
   cat build/windows-packages.log
 }
 rm -f build/linux.built
-windows_side >build/windows.log 2>&1 &
-windows=$!
+windows=
+if [[ -z $windows_skipped ]]; then
+  windows_side >build/windows.log 2>&1 &
+  windows=$!
+fi
 
-echo "== Linux build (Release: the Debian package is made from it), the Windows build beside it"
+echo "== Linux build (Release: the Debian package is made from it)${windows:+, the Windows build beside it}"
 # The program as it ships, checked end to end and packaged; the libraries'
 # unit and pseudo-terminal tests run in the sanitized build below.
 configure linux -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON -DTAVREL_BUILD_UNIT_TESTS=OFF
@@ -138,9 +152,13 @@ ctest --test-dir build/linux --output-on-failure -j"$e2e_jobs"
 elapsed
 
 echo "== Windows build, its tests under Wine and its packages (beside the Linux side)"
-finished "$windows" build/windows.log "the Windows side"
-grep -E "warning:|error:|tests passed|tests failed|^\[  (PASSED|FAILED)|tests? from .* ran|checks passed|^--|so far" build/windows.log || true
-elapsed
+if [[ -n $windows_skipped ]]; then
+  echo "$skipped_line"
+else
+  finished "$windows" build/windows.log "the Windows side"
+  grep -E "warning:|error:|tests passed|tests failed|^\[  (PASSED|FAILED)|tests? from .* ran|checks passed|^--|so far" build/windows.log || true
+  elapsed
+fi
 
 echo "== Unit and pseudo-terminal tests under AddressSanitizer and UndefinedBehaviorSanitizer (beside the rest)"
 finished "$sanitized" build/sanitize.log "the sanitized build or its tests"

@@ -7,8 +7,11 @@
 namespace tavrel {
 namespace {
 
+// Room for any value in either form ("\\x%02x", "\\u%04x"): a backslash, a
+// letter, as many hexadecimal digits as an unsigned can take, and the null.
+// A field width is only a least width: a wider value is never cut short.
 std::string Escaped(const char* format, unsigned value) {
-    char text[8];
+    char text[2 + 2 * sizeof(unsigned) + 1];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }

@@ -79,7 +79,12 @@ odd_modes=$(dpkg-deb --contents "$deb" | awk '
 # Its fields: dependencies found by dpkg-shlibdeps, not written by hand.
 [[ $(dpkg-deb --field "$deb" Version) == "$version" ]] || fail "package version is not $version"
 [[ $(dpkg-deb --field "$deb" Section) == utils ]] || fail "package section is not utils"
-[[ $(dpkg-deb --field "$deb" Depends) == *libfltk1.3* ]] || fail "Depends lacks the FLTK library"
+depends=$(dpkg-deb --field "$deb" Depends)
+echo "Depends: $depends"
+# FLTK under either of its names: libfltk1.3 on Debian 12 and Ubuntu 22.04,
+# libfltk1.3t64 on Debian 13 and Ubuntu 24.04.
+fltk_either=', libfltk1\.3t64( \([^)]*\))? \| libfltk1\.3( \([^)]*\))?,'
+[[ ", $depends," =~ $fltk_either ]] || fail "Depends does not take FLTK under both its names (libfltk1.3t64 | libfltk1.3)"
 
 # Its files, unpacked into a scratch root.
 root="$scratch/root"
@@ -88,6 +93,31 @@ dpkg-deb --extract "$deb" "$root"
 sections=$(readelf --sections "$root/usr/bin/tavrel")
 [[ $sections != *.symtab* ]] || fail "the packaged program is not stripped"
 [[ $sections != *.comment* ]] || fail "the packaged program keeps its .comment section"
+
+# What the program needs of the C and C++ libraries, held against the oldest
+# that owners have: glibc 2.35 (Ubuntu 22.04) and GCC 12's libstdc++ (Debian
+# 12), in the program itself and in the Depends line apt goes by. Only a
+# machine with a C library older than 2.38 can make such a package: newer
+# headers and a newer libstdc++ put newer symbol versions into the program
+# (from 2.38 on, strtol and its kin are ISO C23's), and a package made there
+# is for machines as new as it. The one for every owner is made on Debian 12.
+glibc=$(getconf GNU_LIBC_VERSION | awk '{ print $2 }')
+# version_at_most VERSION CEILING
+version_at_most() { [[ $(printf '%s\n' "$1" "$2" | sort -V | tail -n 1) == "$2" ]]; }
+if version_at_most "$glibc" 2.37; then
+    "$(dirname "$0")/needed-versions.sh" "$root/usr/bin/tavrel" ||
+        fail "the packaged program needs a newer C or C++ library than owners have (above)"
+    for ceiling in libc6=2.35 libstdc++6=12; do
+        package=${ceiling%=*}
+        wanted=$(sed -n "s/.*\(^\|, \)$package (>= \([^)]*\)).*/\2/p" <<<"$depends")
+        [[ -z $wanted ]] || version_at_most "$wanted" "${ceiling#*=}" ||
+            fail "Depends asks for $package (>= $wanted), past ${ceiling#*=}"
+    done
+else
+    "$(dirname "$0")/needed-versions.sh" "$root/usr/bin/tavrel" || true
+    echo "SKIPPED: the ceilings of glibc 2.35 and GCC 12's libstdc++: this machine has glibc $glibc," \
+         "so the package made here is for machines as new as it"
+fi
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
 # The menus' words in each language, merged from the catalogues.
 for language in fr de es; do
