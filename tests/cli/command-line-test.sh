@@ -32,6 +32,8 @@ failures=0
 # starting so); the other stream is empty.
 expect() {
     local environment=(-u DISPLAY -u WAYLAND_DISPLAY) language=(env) output="$scratch/out" shown=
+    # Without LANG, the texts as written, whatever locale runs the tests.
+    $x11 && language=(env -u LANGUAGE -u LC_MESSAGES LC_ALL=C.UTF-8)
     while true; do
         case $1 in
             DISPLAY=*) environment=(-u WAYLAND_DISPLAY "$1"); shown+="$1 "; shift ;;
