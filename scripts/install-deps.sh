@@ -6,8 +6,10 @@ set -euo pipefail
 common=(build-essential cmake gettext libfltk1.3-dev fonts-liberation)
 case "${1:-}" in
   run)  wanted=("${common[@]}") ;;
+  # fonts-wine: Wine's own fonts, only recommended by its library; without
+  # them Wine 10 draws the title bar's buttons as letters ("0 1 r").
   test) wanted=("${common[@]}" ninja-build libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils
-                g++-mingw-w64-x86-64 wine wine64
+                g++-mingw-w64-x86-64 wine wine64 fonts-wine
                 lintian desktop-file-utils appstream unzip nsis socat x11-apps netpbm file
                 tesseract-ocr tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-spa locales openbox tmux) ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;

@@ -19,6 +19,12 @@ program=("$@")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
+# The Windows build runs under Wine, which needs a runtime folder to keep its
+# standard error quiet.
+if ! $x11; then
+    source "$(dirname "$0")/../wine/runtime-dir.sh"
+    wine_runtime_dir "$scratch/runtime"
+fi
 
 # expect [DISPLAY=VALUE] [LANG=LOCALE] [>/dev/full | >&-] ARGUMENT STATUS STREAM TEXT
 # Runs the program with ARGUMENT ("(none)" for none; words apart are
