@@ -6,6 +6,8 @@ set -euo pipefail
 common=(build-essential cmake gettext libfltk1.3-dev fonts-liberation)
 case "${1:-}" in
   run)  wanted=("${common[@]}") ;;
+  # fonts-wine (with Wine below): Wine's own fonts, only recommended by its
+  # library; without them Wine 10 draws the title bar's buttons as letters.
   test) wanted=("${common[@]}" ninja-build libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils
                 lintian desktop-file-utils appstream unzip socat x11-apps netpbm file
                 tesseract-ocr tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-spa locales openbox tmux)
@@ -13,7 +15,7 @@ case "${1:-}" in
         # on an x86-64 machine, so elsewhere (an arm64 board) the tests skip
         # them and nothing of theirs is installed.
         if [[ $(uname -m) == x86_64 ]]; then
-          wanted+=(g++-mingw-w64-x86-64 wine wine64 nsis)
+          wanted+=(g++-mingw-w64-x86-64 wine wine64 fonts-wine nsis)
         fi ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac

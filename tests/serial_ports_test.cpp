@@ -193,7 +193,7 @@ TEST_F(SerialPortsTest, OurDescriptionsComeInTheChosenLanguage) {
     tree.AddUsb("ttyUSB0", 1, "", "");
     tree.AddUsb("ttyUSB1", 2, "FTDI", "FT232R USB UART");
     tree.AddOther("ttyAMA0", "uart-pl011");
-    testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, "de");
+    testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, "de_DE.UTF-8");
     const std::vector<SerialPortInfo> ports = FindSerialPorts(tree.Places());
     std::vector<std::string> descriptions;
     for (const SerialPortInfo& port : ports) descriptions.push_back(PortDescription(port));

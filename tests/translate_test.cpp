@@ -59,7 +59,7 @@ TEST(TranslateTest, GivesTheEnglishUnchangedWhenNoCatalogueAnswers) {
 // Each case runs in a process of its own (CTest), so choosing a language here
 // leaves the other cases in English.
 TEST(TranslateTest, ReadsTheChosenLanguageAndLeavesNumbersAlone) {
-    testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, "de");
+    testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, "de_DE.UTF-8");
     EXPECT_EQ(Translate("Cancel"), "Abbrechen");
     // The notice is looked up with the erase sequence's own English as the key.
     EXPECT_EQ(Translate(std::string(wipe::kNoticeCaption).c_str()), "Fertig");
@@ -83,7 +83,7 @@ TEST(TranslateTest, ReadsTheChosenLanguageAndLeavesNumbersAlone) {
 
 // Our own reasons, the holder's process and the system's label are our
 // sentences too: none stays English in a translated run. (The system's own
-// words stand in English here, as in a C locale, so they are not looked for.)
+// words are given here in English, so they are not looked for.)
 TEST(TranslateTest, OurReasonsAndLabelsUnderAnErrorAreAllTranslated) {
     struct Failure {
         PortStep step;
@@ -98,17 +98,17 @@ TEST(TranslateTest, OurReasonsAndLabelsUnderAnErrorAreAllTranslated) {
     };
     const char* const english[] = {"another program", "marked for", "stopped taking data", "multiplexer", "(process "};
     const struct {
-        const char* language;
+        const char* locale;
         const char* systemLine;  // the last line, up to the code
         const char* holder;      // who holds the port
         const char* noWords;     // the system's line with a code and no words
     } languages[] = {
-        {"fr", "(Syst\u00e8me\u00a0: ", "minicom (processus 4242)", "(Syst\u00e8me\u00a0: erreur 1167.)"},
-        {"de", "(System: ", "minicom (Prozess 4242)", "(System: Fehler 1167.)"},
-        {"es", "(Sistema: ", "minicom (proceso 4242)", "(Sistema: error 1167.)"},
+        {"fr_FR.UTF-8", "(Syst\u00e8me\u00a0: ", "minicom (processus 4242)", "(Syst\u00e8me\u00a0: erreur 1167.)"},
+        {"de_DE.UTF-8", "(System: ", "minicom (Prozess 4242)", "(System: Fehler 1167.)"},
+        {"es_ES.UTF-8", "(Sistema: ", "minicom (proceso 4242)", "(Sistema: error 1167.)"},
     };
     for (const auto& l : languages) {
-        testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, l.language);
+        testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, l.locale);
         for (const Failure& f : failures) {
             PortFacts facts;
             facts.port = "com1";
@@ -118,7 +118,7 @@ TEST(TranslateTest, OurReasonsAndLabelsUnderAnErrorAreAllTranslated) {
             facts.holder = PortHolder{"minicom", 4242};
             const std::string text = ErrorText(PortFailure(f.step, f.trouble, facts));
             for (const char* words : english) {
-                EXPECT_EQ(text.find(words), std::string::npos) << l.language << ": \"" << words << "\" in:\n" << text;
+                EXPECT_EQ(text.find(words), std::string::npos) << l.locale << ": \"" << words << "\" in:\n" << text;
             }
             EXPECT_EQ(text.substr(text.rfind('\n') + 1, std::string(l.systemLine).size()), l.systemLine) << text;
             if (f.trouble == PortTrouble::InUse) {

@@ -4,33 +4,56 @@
 # answers come before the window system is touched (it would fail with no
 # display), that an answer that cannot be written fails, and, where the
 # window is drawn on X11, that starting the window without a display says so.
-#   command-line-test.sh [--x11] VERSION PROGRAM [ARGUMENT...]
+#   command-line-test.sh [--x11] [--locales FOLDER] VERSION PROGRAM [ARGUMENT...]
 # PROGRAM and its ARGUMENTs start the program (for the Windows build: wine
-# tavrel.exe).
+# tavrel.exe). FOLDER holds the locales the cases choose a language through
+# (tests/support/make-locales.sh), for LOCPATH.
 set -euo pipefail
 x11=false
+locales=
 if [[ $1 == --x11 ]]; then x11=true; shift; fi
+if [[ $1 == --locales ]]; then locales=$2; shift 2; fi
 version=$1
 shift
 program=("$@")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
+# The Windows build runs under Wine, which needs a runtime folder to keep its
+# standard error quiet.
+if ! $x11; then
+    source "$(dirname "$0")/../wine/runtime-dir.sh"
+    wine_runtime_dir "$scratch/runtime"
+fi
 
-# expect [DISPLAY=VALUE] [LANGUAGE=VALUE] [>/dev/full | >&-] ARGUMENT STATUS STREAM TEXT
+# expect [DISPLAY=VALUE] [LANG=LOCALE] [>/dev/full | >&-] ARGUMENT STATUS STREAM TEXT
 # Runs the program with ARGUMENT ("(none)" for none; words apart are
 # arguments apart) and no display unless one is given, its standard output
-# in a file, on /dev/full or closed. With
-# LANGUAGE, in that language as an owner's UTF-8 locale chooses it, with no
+# in a file, on /dev/full or closed. With LANG, in that locale alone (a real
+# one, from FOLDER), as an owner chooses a language, and with no
 # TAVREL_LOCALEDIR: the program finds its catalogues where it was built.
+# LANGUAGE is refused: since glibc 2.37 (Debian 13) C.UTF-8 is the C locale,
+# which ignores it.
 # STREAM (out or err) holds TEXT as a whole line (TEXT ending in "*": a line
 # starting so); the other stream is empty.
 expect() {
     local environment=(-u DISPLAY -u WAYLAND_DISPLAY) language=(env) output="$scratch/out" shown=
+    # Without LANG, the texts as written, whatever locale runs the tests.
+    $x11 && language=(env -u LANGUAGE -u LC_MESSAGES LC_ALL=C.UTF-8)
     while true; do
         case $1 in
             DISPLAY=*) environment=(-u WAYLAND_DISPLAY "$1"); shown+="$1 "; shift ;;
-            LANGUAGE=*) language=(env -u TAVREL_LOCALEDIR -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "$1"); shown+="$1 "; shift ;;
+            LANG=*)
+                if [[ ! -d $locales/${1#LANG=} ]]; then
+                    echo "command-line-test.sh: no locale ${1#LANG=} in '$locales' (--locales)" >&2; exit 2
+                fi
+                language=(env -u TAVREL_LOCALEDIR -u LC_ALL -u LC_MESSAGES -u LC_CTYPE -u LANGUAGE
+                          LOCPATH="$locales" "$1")
+                shown+="$1 "; shift ;;
+            LANGUAGE=*)
+                echo "command-line-test.sh: $1 picks no language under C.UTF-8 (glibc 2.37 and later);" \
+                     "choose it through a real locale: LANG=fr_FR.UTF-8" >&2
+                exit 2 ;;
             '>/dev/full') output=/dev/full; shown+=">/dev/full "; shift ;;
             '>&-') output=closed; shown+=">&- "; shift ;;
             *) break ;;
@@ -93,8 +116,8 @@ if $x11; then
     expect '>&-' --help 1 err "tavrel: cannot write to the standard output*"
     expect '>&-' --list-ports 1 err "tavrel: cannot write to the standard output*"
     # The program as built speaks the owner's language with nothing set.
-    expect LANGUAGE=fr --help 0 out $'Usage\xc2\xa0: tavrel [--help | --version | --list-ports | --erase PORT]'
-    expect LANGUAGE=fr '>/dev/full' --list-ports 1 err "tavrel: impossible d'écrire sur la sortie standard*"
+    expect LANG=fr_FR.UTF-8 --help 0 out $'Usage\xc2\xa0: tavrel [--help | --version | --list-ports | --erase PORT]'
+    expect LANG=fr_FR.UTF-8 '>/dev/full' --list-ports 1 err "tavrel: impossible d'écrire sur la sortie standard*"
 fi
 
 [[ $failures -eq 0 ]] && echo "command line: all answers as expected"

@@ -23,6 +23,7 @@
 #include "support/program_run.h"
 #include "support/pseudo_terminal.h"
 #include "support/sysfs_tree.h"
+#include "support/test_locales.h"
 #include "support/test_ports.h"
 
 namespace tavrel {
@@ -31,6 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testing::Arrival;
+using testing::InLocale;
 using testing::kMissingDevice;
 using testing::ProgramRun;
 using testing::PseudoTerminal;
@@ -178,8 +180,8 @@ TEST(TerminalErase, TheProgressFitsTheTerminalsWidthInFrench) {
         PseudoTerminal far, terminal;
         terminal.SetColumns(c.columns);
         std::map<std::string, std::string> environment = PortsWith(far.Path());
-        environment.insert({{"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"LANGUAGE", "fr"}, {"TAVREL_LOCALEDIR", ""}});
-        ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, environment, terminal.Path());
+        environment.insert({"TAVREL_LOCALEDIR", ""});
+        ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, InLocale("fr_FR.UTF-8", environment), terminal.Path());
         EXPECT_EQ(run.ExitStatus(20s), 0) << run.Errors();
         EXPECT_EQ(far.ArrivalsSoFar().size(), 57u);
         const std::string shown = TextOf(terminal.ArrivalsSoFar());

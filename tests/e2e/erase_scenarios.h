@@ -23,6 +23,8 @@
 #include <climits>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "e2e/x_session.h"
 #include "support/expected_wire.h"
@@ -131,28 +133,78 @@ inline ScreenArea ButtonArea(const std::string& window, double scale, int client
     return ClientRectangle(window, scale, clientWidth, clientHeight, {8, 112 + 32 * (number - 1), 225, 25});
 }
 
+// Where a run of pixels is a dotted line, as a focus rectangle's side is
+// drawn: dark and light strictly by turns from its first dark pixel to its
+// last, at least `least` long. A caption's letters never alternate so over
+// such a length: a stem is dark in a row, a bowl in a column.
+inline bool IsDottedLine(const std::vector<bool>& dark, std::size_t least, std::size_t& first, std::size_t& last) {
+    const auto begin = std::find(dark.begin(), dark.end(), true);
+    if (begin == dark.end()) return false;
+    first = static_cast<std::size_t>(begin - dark.begin());
+    last = static_cast<std::size_t>(std::find(dark.rbegin(), dark.rend(), true).base() - dark.begin()) - 1;
+    if (last - first + 1 < least) return false;
+    for (std::size_t i = first; i <= last; ++i) {
+        if (dark[i] != ((i - first) % 2 == 0)) return false;
+    }
+    return true;
+}
+
 // How far the caption of button `number` (1 to 3) keeps from the nearer of
 // the button's sides, in pixels inside its frame: dark columns at the edges
 // (0) mean a caption too wide for its button. -1 when no caption shows.
-inline int CaptionClearance(const std::string& window, double scale, int clientWidth, int clientHeight, int number) {
-    const ScreenArea button = Inside(ButtonArea(window, scale, clientWidth, clientHeight, number),
-                                     static_cast<int>(5 * scale + 0.5));  // past the frame and the dotted focus rectangle
-    const auto pixels = ScreenPixels(button.left, button.top, button.width, button.height);
-    if (pixels.size() != static_cast<std::size_t>(button.width) * static_cast<std::size_t>(button.height)) {
-        throw std::runtime_error("cannot read com" + std::to_string(number) + "'s button off the screen");
+// The area read starts past the frame and where the classic look draws the
+// dotted focus rectangle. Wine 10 draws that rectangle further in, on com1's
+// button at start, where its top and bottom sides would read as a caption
+// from edge to edge: a one-pixel dotted line is no caption, so a row that is
+// one across at least half the area is left out, and so are the columns of
+// its ends and any column dotted over the area's whole height (the
+// rectangle's sides). Everything else is read as before: a caption that
+// crosses such a line breaks its dots and still counts whole, and where no
+// rectangle is drawn (Wine 8, FLTK) nothing is left out.
+// (CaptionClearanceIn reads the pixels of that area, row by row.)
+inline int CaptionClearanceIn(const std::vector<unsigned long>& pixels, std::size_t width, std::size_t height) {
+    const auto dark = [&](std::size_t row, std::size_t col) {
+        const unsigned long p = pixels[row * width + col];
+        return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+    };
+    std::vector<bool> dottedRow(height, false), dottedColumn(width, false);
+    for (std::size_t row = 0; row < height; ++row) {
+        std::vector<bool> line(width);
+        for (std::size_t col = 0; col < width; ++col) line[col] = dark(row, col);
+        std::size_t first = 0, last = 0;
+        if (IsDottedLine(line, width / 2, first, last)) {
+            dottedRow[row] = true;
+            dottedColumn[first] = dottedColumn[last] = true;
+        }
+    }
+    for (std::size_t col = 0; col < width; ++col) {
+        std::vector<bool> line(height);
+        for (std::size_t row = 0; row < height; ++row) line[row] = dark(row, col);
+        std::size_t first = 0, last = 0;
+        if (IsDottedLine(line, height - 1, first, last)) dottedColumn[col] = true;
     }
     int first = -1, last = -1;
-    for (int col = 0; col < button.width; ++col) {
-        for (int row = 0; row < button.height; ++row) {
-            const unsigned long p = pixels[static_cast<std::size_t>(row * button.width + col)];
-            if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) {
-                if (first < 0) first = col;
-                last = col;
+    for (std::size_t col = 0; col < width; ++col) {
+        if (dottedColumn[col]) continue;
+        for (std::size_t row = 0; row < height; ++row) {
+            if (!dottedRow[row] && dark(row, col)) {
+                if (first < 0) first = static_cast<int>(col);
+                last = static_cast<int>(col);
                 break;
             }
         }
     }
-    return first < 0 ? -1 : std::min(first, button.width - 1 - last);
+    return first < 0 ? -1 : std::min(first, static_cast<int>(width) - 1 - last);
+}
+
+inline int CaptionClearance(const std::string& window, double scale, int clientWidth, int clientHeight, int number) {
+    const ScreenArea button = Inside(ButtonArea(window, scale, clientWidth, clientHeight, number),
+                                     static_cast<int>(5 * scale + 0.5));
+    const auto pixels = ScreenPixels(button.left, button.top, button.width, button.height);
+    if (pixels.size() != static_cast<std::size_t>(button.width) * static_cast<std::size_t>(button.height)) {
+        throw std::runtime_error("cannot read com" + std::to_string(number) + "'s button off the screen");
+    }
+    return CaptionClearanceIn(pixels, static_cast<std::size_t>(button.width), static_cast<std::size_t>(button.height));
 }
 
 // The window's area of the screen as a PPM picture in the working folder,

@@ -13,8 +13,8 @@
 namespace tavrel::testing {
 
 struct LanguageCase {
-    const char* language;  // as LANGUAGE names it on Linux
-    const char* locale;    // as Wine takes the user's display language from LANG
+    const char* language;  // its code, which names the cases
+    const char* locale;    // a real locale of the language, which both builds take it from
     const char* ocrLanguage;  // as tesseract names it
     const char* progressTitle;
     const char* noticeTitle;

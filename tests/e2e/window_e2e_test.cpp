@@ -198,5 +198,55 @@ TEST_F(LinuxWindows, LosingTheDisplayAfterTheLastPacketSaysTheSequenceWasComplet
               "calculator should beep and reboot by itself. The port is released.\n");
 }
 
+// The caption check on a button drawn here: the area inside com1's frame at
+// 100 % (215 x 15 pixels), a light face, a caption of stems over rows 4 to
+// 10, and a dotted focus rectangle as Wine 10 draws it at start. The dots
+// never count as a caption, and never hide one that runs to the sides.
+TEST(CaptionClearance, LeavesOutADottedFocusRectangleAndNothingElse) {
+    constexpr std::size_t kWidth = 215, kHeight = 15;
+    constexpr unsigned long kFace = 0xF0F0F0, kInk = 0x0F0F0F;
+    struct Dots {
+        std::size_t top, bottom, left, right;  // a side off the area is drawn as none
+        bool sides;
+    };
+    const struct {
+        const char* what;
+        int captionLeft, captionRight;  // -1: no caption
+        std::optional<Dots> rectangle;
+        int clearance;
+    } cases[] = {
+        {"a caption alone", 40, 170, std::nullopt, 40},
+        {"a caption to the sides", 0, 214, std::nullopt, 0},
+        {"a caption in a focus rectangle", 40, 170, Dots{1, 13, 1, 213, true}, 40},
+        {"a caption to the sides through a focus rectangle", 0, 214, Dots{1, 13, 1, 213, true}, 0},
+        {"a focus rectangle whose sides are off the area", 40, 170, Dots{1, 13, 0, 214, false}, 40},
+        {"a focus rectangle alone", -1, -1, Dots{1, 13, 1, 213, true}, -1},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned long> pixels(kWidth * kHeight, kFace);
+        const auto put = [&](std::size_t row, std::size_t col) { pixels[row * kWidth + col] = kInk; };
+        if (c.captionLeft >= 0) {
+            for (auto col = static_cast<std::size_t>(c.captionLeft); col <= static_cast<std::size_t>(c.captionRight); ++col) {
+                if ((col - static_cast<std::size_t>(c.captionLeft)) % 3 == 2) continue;
+                for (std::size_t row = 4; row <= 10; ++row) put(row, col);
+            }
+        }
+        if (c.rectangle) {
+            const Dots& d = *c.rectangle;
+            for (std::size_t col = d.left; col <= d.right; col += 2) put(d.top, col), put(d.bottom, col);
+            for (std::size_t row = d.top; d.sides && row <= d.bottom; row += 2) put(row, d.left), put(row, d.right);
+        }
+        EXPECT_EQ(CaptionClearanceIn(pixels, kWidth, kHeight), c.clearance) << c.what;
+    }
+    // The sides alone, dotted over the area's whole height (the top and
+    // bottom off it).
+    std::vector<unsigned long> pixels(kWidth * kHeight, kFace);
+    for (std::size_t row = 0; row < kHeight; row += 2) pixels[row * kWidth + 2] = pixels[row * kWidth + 212] = kInk;
+    for (std::size_t col = 40; col <= 170; ++col) {
+        for (std::size_t row = 4; row <= 10 && (col - 40) % 3 != 2; ++row) pixels[row * kWidth + col] = kInk;
+    }
+    EXPECT_EQ(CaptionClearanceIn(pixels, kWidth, kHeight), 40) << "a focus rectangle's sides alone";
+}
+
 }  // namespace
 }  // namespace tavrel::testing

@@ -5,6 +5,7 @@
 #include "e2e/erase_scenarios.h"
 #include "e2e/screen_text.h"
 #include "support/sysfs_tree.h"
+#include "support/test_locales.h"
 
 namespace tavrel::testing {
 namespace {
@@ -84,12 +85,10 @@ protected:
         return std::make_unique<ChildProcess>(
             std::vector<std::string>{"unshare", "-m", "sh", "-c", "mount --bind \"$0\" /sys && mount --rbind \"$1\" /dev && exec \"$2\"",
                                      places.sysfs, places.dev, TAVREL_PROGRAM},
-            std::map<std::string, std::string>{{"TAVREL_COM1", kMissingDevice},
-                                               {"TAVREL_COM2", kMissingDevice},
-                                               {"TAVREL_COM3", kPathWithAnAt},
-                                               {"LC_ALL", "C.UTF-8"},
-                                               {"LANGUAGE", "de"},
-                                               {"TAVREL_LOCALEDIR", TAVREL_BUILD_LOCALEDIR}});
+            InLocale("de_DE.UTF-8", {{"TAVREL_COM1", kMissingDevice},
+                                     {"TAVREL_COM2", kMissingDevice},
+                                     {"TAVREL_COM3", kPathWithAnAt},
+                                     {"TAVREL_LOCALEDIR", TAVREL_BUILD_LOCALEDIR}}));
     }
 
     int S(int length) const { return static_cast<int>(length * scale_ + 0.5); }

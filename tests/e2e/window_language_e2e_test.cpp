@@ -1,8 +1,9 @@
 // The Linux program in each language beside English: the catalogues built
-// with it, chosen through LANGUAGE as an owner's desktop would.
+// with it, chosen through the locale as an owner's desktop does.
 #include "e2e/erase_scenarios.h"
 #include "e2e/language_cases.h"
 #include "e2e/screen_text.h"
+#include "support/test_locales.h"
 
 namespace tavrel::testing {
 namespace {
@@ -19,12 +20,10 @@ protected:
         }
         program_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{TAVREL_PROGRAM},
-            std::map<std::string, std::string>{{"TAVREL_COM1", kMissingDevice},
-                                               {"TAVREL_COM2", com2_.Path()},
-                                               {"TAVREL_COM3", kMissingDevice},
-                                               {"LC_ALL", "C.UTF-8"},
-                                               {"LANGUAGE", Case().language},
-                                               {"TAVREL_LOCALEDIR", TAVREL_BUILD_LOCALEDIR}});
+            InLocale(Case().locale, {{"TAVREL_COM1", kMissingDevice},
+                                     {"TAVREL_COM2", com2_.Path()},
+                                     {"TAVREL_COM3", kMissingDevice},
+                                     {"TAVREL_LOCALEDIR", TAVREL_BUILD_LOCALEDIR}}));
         const auto window = WaitForWindow("Tavrel", 30s);
         ASSERT_TRUE(window) << "the main window did not appear";
         window_ = *window;

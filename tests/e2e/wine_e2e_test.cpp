@@ -10,6 +10,7 @@
 #include "e2e/erase_scenarios.h"
 #include "e2e/language_cases.h"
 #include "e2e/wine_settings.h"
+#include "support/test_locales.h"
 
 namespace tavrel::testing {
 namespace {
@@ -90,7 +91,7 @@ protected:
         const std::string ports[3] = {kMissingDevice, com2_.Path(), kMissingDevice};
         const std::string locale = std::get<0>(GetParam()).locale;
         // com3 names a port the prefix does not have.
-        program_ = WindowsProgram::Start(ports, {{"LANG", locale}, {"LC_ALL", locale}, {"TAVREL_COM3", "COM8"}});
+        program_ = WindowsProgram::Start(ports, InLocale(locale, {{"LC_ALL", locale}, {"TAVREL_COM3", "COM8"}}));
         const auto window = WaitForWindow("Tavrel", 60s);
         ASSERT_TRUE(window) << "the main window did not appear";
         window_ = *window;

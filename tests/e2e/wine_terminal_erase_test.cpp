@@ -14,6 +14,7 @@
 #include "support/expected_wire.h"
 #include "support/program_run.h"
 #include "support/pseudo_terminal.h"
+#include "support/test_locales.h"
 #include "support/test_ports.h"
 
 namespace tavrel::testing {
@@ -160,8 +161,8 @@ TEST_F(WineTerminalErase, WithoutAUtf8CodePageAFrenchAnswerIsEnglishThroughout) 
         ~Folder() { std::filesystem::remove_all(path); }
     } folder;
     const std::string copy = CopyWithoutTheUtf8CodePage(folder.path);
-    const std::map<std::string, std::string> french{
-        {"WINEDEBUG", "-all"}, {"LANG", "fr_FR.UTF-8"}, {"LC_ALL", "fr_FR.UTF-8"}, {"TAVREL_COM3", "COM9"}};
+    const std::map<std::string, std::string> french =
+        InLocale("fr_FR.UTF-8", {{"WINEDEBUG", "-all"}, {"LC_ALL", "fr_FR.UTF-8"}, {"TAVREL_COM3", "COM9"}});
     const struct {
         std::string program;
         std::string heading, firstError, systemWords;

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/test_locales.h"
 #include "support/test_ports.h"
 
 extern char** environ;
@@ -412,6 +413,7 @@ public:
             RefuseAnEmptyPort(name, value);
             env.push_back(name + "=" + value);
         }
+        RefuseALanguageTheLocaleIgnores(extraEnvironment, env);
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);

@@ -30,6 +30,8 @@ if [[ -z ${TAVREL_INSTALLER_CHECK_IN_X:-} ]]; then
 fi
 build=$(realpath "$1")
 scratch=$(mktemp -d)
+source "$here/../wine/runtime-dir.sh"
+wine_runtime_dir "$scratch/runtime"
 export WINEPREFIX="$build/wineprefix-installer" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine's own programs go by their full paths: named bare, Wine looks them up
 # through its start.exe, which now and then fails on a busy machine

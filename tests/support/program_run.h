@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/test_locales.h"
 #include "support/test_ports.h"
 
 extern char** environ;
@@ -127,6 +128,7 @@ private:
             RefuseAnEmptyPort(name, value);
             env.push_back(name + "=" + value);
         }
+        RefuseALanguageTheLocaleIgnores(extra, env);
         return env;
     }
 

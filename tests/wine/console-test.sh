@@ -16,6 +16,8 @@ program=$(realpath "$1")
 : "${WINEPREFIX:?the prefix made by prepare-prefix.sh}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/runtime-dir.sh"
+wine_runtime_dir "$scratch/runtime"
 export TAVREL_COM1=/nonexistent/tavrel-com1 TAVREL_COM2=/nonexistent/tavrel-com2 TAVREL_COM3=/nonexistent/tavrel-com3
 failures=0
 version=$(wine "$program" --version | tr -d '\r')
@@ -80,20 +82,20 @@ cases=(
     "--bogus|2|unknown option '--bogus'"
     "--erse com1|2|unknown option '--erse'"
 )
+# Wine shows the console on the pseudo-terminal in the character set of the
+# locale it runs in, and takes the owner's display language from it: real
+# UTF-8 locales, made here since the machine may not have them (named but
+# missing, the C library would give Wine ASCII; C.UTF-8 is no language's).
+locales="$scratch/locales"
+"$(dirname "$0")/../support/make-locales.sh" "$locales" en_US.UTF-8 fr_FR.UTF-8
 arguments=()
 for c in "${cases[@]}"; do arguments+=("${c%%|*}"); done
-run_in_cmd C.UTF-8 "${arguments[@]}"
+LOCPATH="$locales" run_in_cmd en_US.UTF-8 "${arguments[@]}"
 for c in "${cases[@]}"; do
     IFS='|' read -r arguments status text <<<"$c"
     expect "$arguments" "$status" "$text"
 done
 
-# Wine shows the console on the pseudo-terminal in the character set of the
-# locale it runs in, and takes the owner's display language from it: a
-# French UTF-8 locale, made here since the machine may not have one.
-locales="$scratch/locales"
-mkdir -p "$locales"
-localedef -i fr_FR -f UTF-8 "$locales/fr_FR.UTF-8" 2>/dev/null || [[ -d $locales/fr_FR.UTF-8 ]]
 LOCPATH="$locales" run_in_cmd fr_FR.UTF-8 "--erase com1"
 expect "--erase com1" 3 "Périphérique"
 expect "--erase com1" 3 "Erreur"

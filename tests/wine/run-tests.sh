@@ -15,6 +15,9 @@ export TAVREL_WINDOW_TEXTS="$windows_build/tests/window_texts.exe"
 export TAVREL_END_SESSION="$windows_build/tests/end_session.exe"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export HERE="$here" WINDOWS_BUILD="$windows_build" LINUX_BUILD="$linux_build"
+# One runtime folder for every Wine program here, kept with the prefixes.
+source "$here/runtime-dir.sh"
+wine_runtime_dir "$windows_build/wine-runtime"
 own_x_server="$here/../e2e/own-x-server.sh"
 
 # The prefix is prepared inside an X server, so that Wine's desktop takes
