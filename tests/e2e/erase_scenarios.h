@@ -330,7 +330,9 @@ protected:
 
     void WaitForTheMainWindow() {
         const auto window = WaitForWindow("Tavrel", 30s);
-        ASSERT_TRUE(window) << "the main window did not appear";
+        ASSERT_TRUE(window) << "the main window did not appear; the program "
+                            << (program_->Running() ? "runs" : "has ended") << "; on screen:\n"
+                            << testing::Run("xwininfo -root -tree | grep -v '(has no name)'");
         window_ = *window;
         // Mapped is not yet ready: a click or a key before the window has
         // drawn itself may reach a program not yet listening.

@@ -7,7 +7,16 @@
 namespace tavrel::testing {
 namespace {
 
-using UnderAWindowManager = EraseEndToEnd<LinuxProgram>;
+// The window manager frames, places and focuses a new window after it has
+// drawn itself: a click before then may land where it no longer stands.
+class UnderAWindowManager : public EraseEndToEnd<LinuxProgram> {
+protected:
+    void SetUp() override {
+        EraseEndToEnd<LinuxProgram>::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(WaitUntilActive(window_, 10s)) << "the window manager never gave the main window the focus";
+    }
+};
 // The shared cases run without a window manager, in the other program.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EraseEndToEnd);
 

@@ -74,10 +74,16 @@ cat >"$scratch/plain.cpp" <<'EOF'
 int main() { std::cout << "plain\n"; }
 EOF
 "$compiler" -o "$scratch/plain" "$scratch/plain.cpp"
-output=$("$here/needed-versions.sh" "$scratch/plain" 2>&1) || fail "a plain program is refused:"$'\n'"$output"
-echo "$output"
-
 glibc=$(getconf GNU_LIBC_VERSION | awk '{ print $2 }')
+# From glibc 2.38 (and GCC 13's libstdc++) on, any program built here needs
+# newer versions than the ceilings, as check-deb.sh says when it skips them.
+if [[ $(printf '%s\n' 2.38 "$glibc" | sort -V | head -n 1) != 2.38 ]]; then
+    output=$("$here/needed-versions.sh" "$scratch/plain" 2>&1) || fail "a plain program is refused:"$'\n'"$output"
+    echo "$output"
+else
+    echo "NOTE: this C library is glibc $glibc: a plain program built here needs more than the ceilings"
+fi
+
 if [[ $(printf '%s\n' 2.36 "$glibc" | sort -V | head -n 1) == 2.36 ]]; then
     cat >"$scratch/newer.cpp" <<'EOF'
 #include <cstdio>
