@@ -143,7 +143,10 @@ press() {
 expect_box() {
     local title=$1 texts
     shift
-    texts=$(wine "$window_texts" "$title" | tr -d '\r')
+    # In UTF-8 both ways, whatever locale the check runs in: Wine reads the
+    # title and writes the texts in the locale's character set (plain ASCII
+    # in the C locale, where Wine 10 finds no "Instalación").
+    texts=$(LC_ALL=C.UTF-8 wine "$window_texts" "$title" | tr -d '\r')
     for text in "$@"; do
         grep -qF -- "$text" <<<"$texts" || fail "'$title' does not say '$text'; it says: $texts"
     done
