@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -72,14 +71,15 @@ public:
         return t;
     }
 
-    // Whether this system answers TIOCGEXCL at all: user-mode emulation of
-    // another processor (the arm64 build's tests) sets the flag but cannot
-    // read it back.
+    // Whether this system answers TIOCGEXCL at all, as every Linux does for a
+    // pseudo-terminal: user-mode emulation of another processor (the arm64
+    // build's tests) sets the flag but cannot read it back (qemu 7 says
+    // ENOSYS, qemu 10 ENOTTY).
     static bool CanTellExclusive() {
         const PseudoTerminal probe;
         const Slave slave(probe.path_);
         int exclusive = 0;
-        return ioctl(slave.fd, TIOCGEXCL, &exclusive) == 0 || errno != ENOSYS;
+        return ioctl(slave.fd, TIOCGEXCL, &exclusive) == 0;
     }
 
     // Whether the tty turns away opens by anyone but root (TIOCEXCL). Only
