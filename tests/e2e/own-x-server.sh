@@ -31,14 +31,30 @@ export DISPLAY=":$number"
 if $window_manager; then
   openbox --sm-disable 2>"$dir/manager.log" &
   manager=$!
-  # A window mapped before the manager has taken the screen stays unframed.
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    if ! kill -0 "$manager" 2>/dev/null; then
-      cat "$dir/manager.log" >&2
-      echo "own-x-server.sh: the window manager did not start" >&2
-      exit 1
-    fi
-    sleep 0.05
+  # A window mapped while the manager is still starting can be left
+  # unmapped for good (its request taken and never answered), though the
+  # manager has named itself on the root already. So a window of the
+  # script's own is mapped first, again until the manager frames it.
+  framed=false
+  for _ in $(seq 20); do
+    xlogo -name tavrel-manager-probe -geometry 16x16+0+0 &
+    probe=$!
+    for _ in $(seq 40); do
+      if xprop -name tavrel-manager-probe _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+        framed=true
+        break
+      fi
+      sleep 0.05
+    done
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
+    $framed && break
+    if ! kill -0 "$manager" 2>/dev/null; then break; fi
   done
+  if ! $framed; then
+    cat "$dir/manager.log" >&2
+    echo "own-x-server.sh: the window manager did not start managing windows" >&2
+    exit 1
+  fi
 fi
 "$@"
