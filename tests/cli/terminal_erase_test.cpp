@@ -507,23 +507,31 @@ bool WaitsInPoll(pid_t pid) {
 
 // With the line's output held, a Ctrl-C during packet A cuts that send short:
 // the calculator has none of its bytes, and the owner is not told that it
-// was sent.
+// was sent. The test's reader holds the line once the status text is in,
+// within the 100 ms before packet A; a reader kept from it longer by a busy
+// machine let packet A through, and that try proves nothing: it is made
+// again on a new line.
 TEST(TerminalErase, AStopDuringAPacketTheLineDoesNotTakeLeavesItUntoldAsSent) {
-    PseudoTerminal far;
-    far.StopOutputAfter(26);  // the status text goes out; packet A finds the line held
-    const auto run = Start({"--erase", "com1"}, far.Path());
-    const auto end = Clock::now() + 10s;
-    while (!WaitsInPoll(run->Pid()) && Clock::now() < end) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(far.OutputStopped());
-    ASSERT_TRUE(WaitsInPoll(run->Pid())) << "packet A never waited for the line";
-    run->Signal(SIGINT);
-    EXPECT_EQ(run->ExitStatus(10s), 130) << run->Errors();
-    const ByteString wire = testing::ExpectedWire();
-    EXPECT_EQ(BytesOf(far.Arrivals()), ByteString(wire.begin(), wire.begin() + 26));
-    EXPECT_EQ(Lines(run->Output()),
-              (std::vector<std::string>{"Erasing Port 0 of HP49 on com1", "Device: " + far.Path() + " (set by TAVREL_COM1)",
-                                        "Sent the status text."}));
-    EXPECT_EQ(Lines(run->Errors()), std::vector<std::string>{kCancelled});
+    for (int attempt = 1;; ++attempt) {
+        PseudoTerminal far;
+        far.StopOutputAfter(26);  // the status text goes out; packet A finds the line held
+        const auto run = Start({"--erase", "com1"}, far.Path());
+        const auto end = Clock::now() + 10s;
+        while (!WaitsInPoll(run->Pid()) && Clock::now() < end) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(far.OutputStopped());
+        if (far.ArrivalsSoFar().size() > 26 && attempt < 3) continue;
+        ASSERT_EQ(far.ArrivalsSoFar().size(), 26u) << "the line was held too late, " << attempt << " times";
+        ASSERT_TRUE(WaitsInPoll(run->Pid())) << "packet A never waited for the line";
+        run->Signal(SIGINT);
+        EXPECT_EQ(run->ExitStatus(10s), 130) << run->Errors();
+        const ByteString wire = testing::ExpectedWire();
+        EXPECT_EQ(BytesOf(far.Arrivals()), ByteString(wire.begin(), wire.begin() + 26));
+        EXPECT_EQ(Lines(run->Output()), (std::vector<std::string>{"Erasing Port 0 of HP49 on com1",
+                                                                  "Device: " + far.Path() + " (set by TAVREL_COM1)",
+                                                                  "Sent the status text."}));
+        EXPECT_EQ(Lines(run->Errors()), std::vector<std::string>{kCancelled});
+        return;
+    }
 }
 
 TEST(TerminalErase, ASignalAfterTheLastPacketLetsTheCountdownRunToItsEnd) {

@@ -222,27 +222,37 @@ TEST_F(TwoCopies, TheSecondIsRefusedThePortTheFirstIsUsingAndTheLineGetsOneSeque
 // packet it asks the one question and the run goes on; after it, the
 // program ends once the port is released, without the notice. Escape and
 // Cancel still cancel (CancelStopsTheBytesFreesThePortAndSaysSo).
-using WineProgressBoxClose = EraseEndToEnd<WindowsProgram>;
+class WineProgressBoxClose : public EraseEndToEnd<WindowsProgram> {
+protected:
+    // A run on com2 under way, and Alt+F4 pressed on its progress box: the
+    // box and the question it brought up.
+    std::pair<std::string, std::string> AltF4OnTheProgressBox() {
+        ClickButton(2);
+        const auto box = WaitForWindow(kProgressTitle, 10s);
+        EXPECT_TRUE(box) << "no progress box";
+        if (!box) return {};
+        EXPECT_GE(com2_.WaitForBytes(2, 5s).size(), 2u);
+        PressKey(*box, "alt+F4");
+        const auto question = WaitForWindow("tavrel", 5s);
+        EXPECT_TRUE(question) << "Alt+F4 on the progress box asked nothing";
+        return {*box, question.value_or("")};
+    }
+};
 
 TEST_F(WineProgressBoxClose, AltF4OnTheBoxAsksTheCloseQuestionThenAfterTheLastPacketEndsWithoutTheNotice) {
-    ClickButton(2);
-    const auto box = WaitForWindow(kProgressTitle, 10s);
-    ASSERT_TRUE(box) << "no progress box";
-    ASSERT_GE(com2_.WaitForBytes(2, 5s).size(), 2u);
-    PressKey(*box, "alt+F4");
-    const auto question = WaitForWindow("tavrel", 5s);
-    ASSERT_TRUE(question) << "Alt+F4 on the progress box showed nothing";
+    const auto [box, question] = AltF4OnTheProgressBox();
+    ASSERT_FALSE(question.empty());
     const auto buttons = TextsOf(ControlTexts("tavrel"), "Button");
     EXPECT_EQ(buttons, (std::vector<std::string>{"&Yes", "&No"})) << "not the close question";
     const std::size_t sent = com2_.ArrivalsSoFar().size();
     EXPECT_GT(com2_.WaitForBytes(sent + 2, 5s).size(), sent + 1) << "the run stopped under the question";
     // No. Wine's task dialog takes no Escape without a Cancel button.
-    testing::Run("xdotool windowfocus --sync " + *question + " key Tab Return");
+    testing::Run("xdotool windowfocus --sync " + question + " key Tab Return");
     ASSERT_TRUE(WaitForNoWindow("tavrel", 5s)) << "Tab then Return left the question up";
     ExpectTheWholeSequenceAt(com2_);
 
     // The reboot's wait: the box's own close, as its title bar's button sends it.
-    AskToClose(*box);
+    AskToClose(box);
     EXPECT_EQ(program_->ExitStatus(10s), std::optional<int>(0)) << "a close of the box after the last packet was lost";
     EXPECT_TRUE(WindowsTitled("Finish").empty());
     EXPECT_TRUE(WaitUntilReleased(com2_.Path()));
@@ -258,14 +268,9 @@ TEST_F(WineProgressBoxClose, ACloseOfAnyOtherBoxAnswersItAsEscapeDoes) {
     EXPECT_TRUE(WaitForNoWindow("tavrel", 5s)) << "a close left the error box up";
     EXPECT_TRUE(program_->Running()) << "a close of the error box ended the program";
 
-    ClickButton(2);
-    const auto box = WaitForWindow(kProgressTitle, 10s);
-    ASSERT_TRUE(box) << "no progress box";
-    ASSERT_GE(com2_.WaitForBytes(2, 5s).size(), 2u);
-    PressKey(*box, "alt+F4");
-    const auto question = WaitForWindow("tavrel", 5s);
-    ASSERT_TRUE(question) << "Alt+F4 on the progress box asked nothing";
-    AskToClose(*question);
+    const auto question = AltF4OnTheProgressBox().second;
+    ASSERT_FALSE(question.empty());
+    AskToClose(question);
     EXPECT_TRUE(WaitForNoWindow("tavrel", 5s)) << "a close left the question up";
     const auto finish = WaitForWindow("Finish", 30s);
     ASSERT_TRUE(finish) << "a close of the question stopped the run";

@@ -29,6 +29,15 @@ std::unique_ptr<ProgramRun> StartErase(const std::string& port) {
         std::map<std::string, std::string>{{"WINEDEBUG", "-all"}, {"TAVREL_COM3", kMissingDevice}});
 }
 
+// `--erase COM1` on the desktop the session belongs to, as a console on
+// Windows always is: with no display, Wine keeps the program's windows
+// where wineboot does not look for them at a session's end.
+std::unique_ptr<ProgramRun> StartEraseInTheSession() {
+    return std::make_unique<ProgramRun>(
+        std::vector<std::string>{"wine", WineSetting("TAVREL_WINDOWS_PROGRAM"), "--erase", "COM1"},
+        std::map<std::string, std::string>{{"WINEDEBUG", "-all"}, {"DISPLAY", WineSetting("DISPLAY")}});
+}
+
 // Windows ends its text lines with CR LF.
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -89,12 +98,7 @@ TEST_F(WineTerminalErase, AMissingComPortEndsWithTheOpenErrorAndItsStatus) {
 TEST_F(WineTerminalErase, TheSessionEndIsRefusedBeforeTheLastPacketAndAfterItEndsTheRunAtOnce) {
     PseudoTerminal far;
     WireComPort(1, far.Path());
-    // On the desktop the session belongs to, as a console on Windows always
-    // is: with no display, Wine keeps the program's windows where wineboot
-    // does not look.
-    const auto run = std::make_unique<ProgramRun>(
-        std::vector<std::string>{"wine", WineSetting("TAVREL_WINDOWS_PROGRAM"), "--erase", "COM1"},
-        std::map<std::string, std::string>{{"WINEDEBUG", "-all"}, {"DISPLAY", WineSetting("DISPLAY")}});
+    const auto run = StartEraseInTheSession();
     ASSERT_GE(far.WaitForBytes(2, 30s).size(), 2u) << run->Errors();
     EXPECT_EQ(EndTheWineSession(), 1) << "the session end was not refused";
     EXPECT_LT(far.ArrivalsSoFar().size(), 53u) << "the last packet went out before the session end was asked";
@@ -115,9 +119,7 @@ TEST_F(WineTerminalErase, TheSessionEndIsRefusedBeforeTheLastPacketAndAfterItEnd
 TEST_F(WineTerminalErase, AForcedSessionEndBeforeTheLastPacketStopsTheRunAndEndsWith143) {
     PseudoTerminal far;
     WireComPort(1, far.Path());
-    const auto run = std::make_unique<ProgramRun>(
-        std::vector<std::string>{"wine", WineSetting("TAVREL_WINDOWS_PROGRAM"), "--erase", "COM1"},
-        std::map<std::string, std::string>{{"WINEDEBUG", "-all"}, {"DISPLAY", WineSetting("DISPLAY")}});
+    const auto run = StartEraseInTheSession();
     ASSERT_GE(far.WaitForBytes(2, 30s).size(), 2u) << run->Errors();
     ForceTheSessionEnd("TavrelSessionWatch");
     EXPECT_EQ(run->ExitStatus(10s), 143) << run->Errors();
