@@ -234,23 +234,27 @@ inline bool WaitUntilPainted(const std::string& window, std::chrono::millisecond
     return WaitUntilPainted(at.at("X"), at.at("Y"), at.at("WIDTH"), at.at("HEIGHT"), timeout);
 }
 
+// Whether some client holds the keyboard now, as an open popup menu does.
+inline bool KeyboardGrabbed() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const int result =
+        XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (result == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return result == AlreadyGrabbed || result == GrabFrozen;
+}
+
 // Waits until some client holds the keyboard, as an open popup menu does:
 // keys sent before then would go to the window under it.
 inline bool WaitForKeyboardGrab(std::chrono::milliseconds timeout) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
     const auto end = std::chrono::steady_clock::now() + timeout;
-    bool grabbed = false;
-    while (!grabbed && std::chrono::steady_clock::now() < end) {
-        const int result = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
-                                         CurrentTime);
-        grabbed = result == AlreadyGrabbed || result == GrabFrozen;
-        if (result == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
-        XSync(display, False);
-        if (!grabbed) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!KeyboardGrabbed()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    XCloseDisplay(display);
-    return grabbed;
+    return true;
 }
 
 // The window that holds the keyboard's focus now, as the X server sees it;
@@ -333,18 +337,6 @@ inline void CloseThroughTheWindowManager(const std::string& window) {
 // Keys typed as a person types them, to whatever holds the focus (the
 // window manager hears its own, Alt+F4 among them).
 inline void TypeKeys(const std::string& keys) { Run("xdotool key " + keys); }
-
-// Whether some client holds the keyboard now, as an open popup menu does.
-inline bool KeyboardGrabbed() {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    const int result =
-        XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    if (result == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
-    XSync(display, False);
-    XCloseDisplay(display);
-    return result == AlreadyGrabbed || result == GrabFrozen;
-}
 
 inline bool WaitForNoKeyboardGrab(std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
