@@ -1,8 +1,8 @@
 #include "window/application.h"
 
 #include <cctype>
-#include <iostream>
 #include <csignal>
+#include <iostream>
 
 #include "words/error_text.h"
 #include "words/run_progress.h"

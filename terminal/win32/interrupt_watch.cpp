@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "language/win32/wide_text.h"
+
 namespace tavrel {
 namespace {
 
@@ -89,13 +91,6 @@ void RunSessionWindow(HWND* made, HANDLE ready) {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
 }
 
-std::wstring Wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
 }  // namespace
 
 struct InterruptWatch::State {
@@ -143,7 +138,7 @@ void InterruptWatch::HoldSessionEnd(const std::string& reason) {
     state_->reason = reason;
     {
         const std::lock_guard<std::mutex> lock(reasonMutex);
-        heldReason = Wide(reason);
+        heldReason = WideText(reason);
     }
     sessionHeld = !reason.empty();
     if (state_->sessionWindow != nullptr) PostMessageW(state_->sessionWindow, kHoldChanged, 0, 0);

@@ -6,9 +6,9 @@
 // names would otherwise be rewritten by the Windows macros of the same names.
 #include "window/application.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "language/win32/wide_text.h"
 #include "window/main_form.h"
 #include "window/win32/main_window.h"
 #include "window/win32/task_dialog.h"
@@ -18,13 +18,6 @@
 
 namespace tavrel {
 namespace {
-
-std::wstring WideFromUtf8(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
 
 std::string ExecutablePath() {
     char path[MAX_PATH] = {};
@@ -144,7 +137,7 @@ void TApplication::TickWhileARunLasts(bool on) {
     if (main == nullptr) return;
     if (on) {
         SetTimer(main, Win32MainWindow::kRunTickTimer, 100, nullptr);
-        ShutdownBlockReasonCreate(main, WideFromUtf8(SessionHeldReason(activeRun_.port)).c_str());
+        ShutdownBlockReasonCreate(main, WideText(SessionHeldReason(activeRun_.port)).c_str());
     } else {
         KillTimer(main, Win32MainWindow::kRunTickTimer);
         ShutdownBlockReasonDestroy(main);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "language/win32/wide_text.h"
 #include "window/box_layout.h"
 #include "window/desktop_scale.h"
 #include "window/port_menu.h"
@@ -16,13 +17,6 @@ namespace {
 constexpr int kFirstPortId = 1000;
 // What a question taken down unanswered returns.
 constexpr int kNoAnswerYet = 0;
-
-std::wstring Wide(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
 
 // Task dialogs are in version 6 of the common controls only, which the
 // program's manifest asks for; looked up by name, so that a program without
@@ -107,10 +101,10 @@ int LinesThatFit(HWND owner) {
 int ShowWin32PortOfferBox(HWND owner, const std::string& whole, const std::string& caption,
                           const std::vector<std::string>& offered, const std::function<bool()>& letGo) {
     const std::string text = LinesKeptToFit(whole, LinesThatFit(owner));
-    const std::wstring wideText = Wide(text), wideCaption = Wide(caption);
+    const std::wstring wideText = WideText(text), wideCaption = WideText(caption);
     std::vector<std::wstring> labels;
     // A button's label reads "&" as the mark of its access key, as a menu does.
-    for (const std::string& label : offered) labels.push_back(Wide(MenuLabelText(label)));
+    for (const std::string& label : offered) labels.push_back(WideText(MenuLabelText(label)));
     std::vector<TASKDIALOG_BUTTON> buttons;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         buttons.push_back({kFirstPortId + static_cast<int>(i), labels[i].c_str()});
@@ -136,7 +130,7 @@ int ShowWin32PortOfferBox(HWND owner, const std::string& whole, const std::strin
 
 int ShowWin32Question(HWND owner, const std::string& text, const std::string& caption, bool noFirst,
                       const std::function<bool()>& letGo) {
-    const std::wstring wideText = Wide(text), wideCaption = Wide(caption);
+    const std::wstring wideText = WideText(text), wideCaption = WideText(caption);
     TASKDIALOGCONFIG config{};
     config.hwndParent = owner;
     config.dwCommonButtons = TDCBF_YES_BUTTON | TDCBF_NO_BUTTON;
