@@ -26,6 +26,7 @@
 #include "erase_link/wipe_user_bank.h"
 #include "support/program_run.h"
 #include "support/pseudo_terminal.h"
+#include "support/real_wipe_seams.h"
 
 using namespace tavrel;
 using Clock = std::chrono::steady_clock;
@@ -113,7 +114,7 @@ RunFigures MeasureOneTerminalRun(testing::PseudoTerminal& far, const std::vector
     }
     const double cpu = ChildrenCpuMs() - cpuBefore;
     const auto arrivals = far.WaitForBytes(57, std::chrono::seconds(2));
-    const auto notice = run.OutputLineAt(std::string(wipe::kNoticeText));
+    const auto notice = run.OutputLineAt("By now, your HP49 should have beeped and rebooted.");
     if (arrivals.empty() || !notice) return {};
     return FromArrivals(arrivals, Ms(*notice - arrivals.back().at), Ms(*notice - arrivals.front().at), cpu);
 }
@@ -140,7 +141,7 @@ RunFigures MeasureOneRun() {
     setenv("TAVREL_COM1", far.Path().c_str(), 1);
     Clock::time_point opened, notice;
     StopSignal stop;
-    WipeSeams seams = RealWipeSeams(stop, [&](const std::string&, const std::string&) { notice = Clock::now(); });
+    WipeSeams seams = testing::RealWipeSeams(stop, [&] { notice = Clock::now(); });
     auto realOpen = seams.openLine;
     seams.openLine = [&](const std::string& port) {
         auto line = realOpen(port);

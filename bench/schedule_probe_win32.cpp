@@ -7,6 +7,7 @@
 
 #include "erase_link/stop_signal.h"
 #include "erase_link/wipe_user_bank.h"
+#include "support/real_wipe_seams.h"
 
 using namespace tavrel;
 
@@ -47,7 +48,7 @@ private:
 int main() {
     StopSignal stop;
     double opened = 0, lastSendDone = 0, notice = 0;
-    WipeSeams seams = RealWipeSeams(stop, [&](const std::string&, const std::string&) { notice = NowMs(); });
+    WipeSeams seams = testing::RealWipeSeams(stop, [&] { notice = NowMs(); });
     seams.openLine = [&](const std::string& port) -> std::unique_ptr<SerialLine> {
         auto line = std::make_unique<TimedLine>(SerialLine::Open(port), lastSendDone);
         opened = NowMs();

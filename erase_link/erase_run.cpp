@@ -59,7 +59,7 @@ bool EraseRun::Stop() {
 void EraseRun::NoticeDismissed() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        state_.notice.reset();
+        state_.noticeDue = false;
     }
     noticeDismissed_.notify_all();
 }
@@ -95,13 +95,13 @@ void EraseRun::SendDone() {
 }
 
 // The port stays held until the face says the owner has dismissed it.
-void EraseRun::ShowNotice(const std::string& text, const std::string& caption) {
-    Change([&](RunSnapshot& s) {
+void EraseRun::ShowNotice() {
+    Change([](RunSnapshot& s) {
         s.phase = RunPhase::Notice;
-        s.notice = RunNotice{text, caption};
+        s.noticeDue = true;
     });
     std::unique_lock<std::mutex> lock(mutex_);
-    noticeDismissed_.wait(lock, [this] { return !state_.notice || state_.ending; });
+    noticeDismissed_.wait(lock, [this] { return !state_.noticeDue || state_.ending; });
 }
 
 void EraseRun::Work(const LineOpener& open) {
@@ -115,7 +115,7 @@ void EraseRun::Work(const LineOpener& open) {
         return line;
     };
     seams.pause = [this](std::chrono::milliseconds pause) { return pause_(pause, stop_); };
-    seams.showNotice = [this](const std::string& text, const std::string& caption) { ShowNotice(text, caption); };
+    seams.showNotice = [this] { ShowNotice(); };
     seams.progress = [this](const WipeProgress& progress) {
         Change([&](RunSnapshot& s) {
             s.progress = progress;
@@ -131,7 +131,7 @@ void EraseRun::Work(const LineOpener& open) {
     }
     Change([&](RunSnapshot& s) {
         s.phase = RunPhase::Ended;
-        s.notice.reset();
+        s.noticeDue = false;
         s.outcome = outcome;
         s.error = error;
     });

@@ -29,10 +29,6 @@ enum class RunPhase {
     Ended,             // the port is released
 };
 
-struct RunNotice {
-    std::string text, caption;  // in English: the faces look up the owner's words with them
-};
-
 // Everything a face needs to show a run, as it stood at one moment.
 struct RunSnapshot {
     RunPhase phase = RunPhase::Opening;
@@ -40,7 +36,7 @@ struct RunSnapshot {
     std::size_t sendsDone = 0;  // sends that went out whole, of wipe::kSendCount
     std::optional<WipeProgress> progress;
     std::chrono::steady_clock::time_point progressAt;
-    std::optional<RunNotice> notice;  // while the phase is Notice
+    bool noticeDue = false;           // in the phase Notice, until the face has shown it
     bool stopped = false;             // a stop was taken
     bool ending = false;              // EndNow was asked: the run ends as soon as it may
     WipeOutcome outcome = WipeOutcome::Stopped;  // once ended without an error
@@ -98,7 +94,7 @@ private:
     void Work(const LineOpener& open);
     bool BeginSend();
     void SendDone();
-    void ShowNotice(const std::string& text, const std::string& caption);
+    void ShowNotice();
     template <class Edit>
     void Change(Edit edit);
 

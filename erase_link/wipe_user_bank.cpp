@@ -1,7 +1,6 @@
 #include "erase_link/wipe_user_bank.h"
 
 #include "erase_link/hex_pairs.h"
-#include "erase_link/stop_signal.h"
 
 namespace tavrel {
 namespace {
@@ -30,17 +29,6 @@ private:
 
 }  // namespace
 
-WipeSeams RealWipeSeams(StopSignal& stop,
-                        std::function<void(const std::string& text, const std::string& caption)> showNotice,
-                        std::function<void(const WipeProgress&)> progress, std::optional<PortChoice> chosen) {
-    auto openLine = [&stop, chosen = std::move(chosen)](const std::string& port) {
-        return chosen ? SerialLine::OpenChosen(port, *chosen, {}, &stop) : SerialLine::Open(port, &stop);
-    };
-    return WipeSeams{std::move(openLine),
-                     [&stop](std::chrono::milliseconds d) { return stop.PauseAtLeast(d); },
-                     std::move(showNotice), std::move(progress)};
-}
-
 WipeOutcome WipeUserBank(const std::string& port, const WipeSeams& seams) {
     const ByteString packetA = HexPairsToBytes(wipe::kCommandTextA);
     const ByteString packetB = HexPairsToBytes(wipe::kCommandTextB);
@@ -59,7 +47,7 @@ WipeOutcome WipeUserBank(const std::string& port, const WipeSeams& seams) {
     if (!line->Send(packetB)) return WipeOutcome::Stopped;
     if (!schedule.PauseAfterASend(wipe::kPauseAfterPacketB, false)) return WipeOutcome::NoticeSkipped;
 
-    seams.showNotice(std::string(wipe::kNoticeText), std::string(wipe::kNoticeCaption));
+    seams.showNotice();
     line->Close();
     return WipeOutcome::Finished;
 }

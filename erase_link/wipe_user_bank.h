@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +11,6 @@
 #include "erase_link/serial_line.h"
 
 namespace tavrel {
-
-class StopSignal;
 
 // What the erase sequence says and sends. Fixed: the calculator expects
 // exactly these bytes, in this grouping, with these gaps.
@@ -24,10 +21,6 @@ inline constexpr std::string_view kCommandTextB = "20000280";
 inline constexpr std::chrono::milliseconds kPauseAfterStatusByte{100};
 inline constexpr std::chrono::milliseconds kPauseAfterPacketA{500};
 inline constexpr std::chrono::milliseconds kPauseAfterPacketB{4000};
-// Written once, here: the faces look the owner's words up with this English
-// as the key, and the catalogue tool reads these two names as its marks.
-inline constexpr std::string_view kNoticeCaption("Finish");
-inline constexpr std::string_view kNoticeText("By now, your HP49 should have beeped and rebooted.");
 
 // The sends of a run: the status text a character at a time, then packet A,
 // then packet B, the last.
@@ -57,18 +50,10 @@ struct WipeSeams {
     std::function<std::unique_ptr<SerialLine>(const std::string& port)> openLine;
     // Waits at least the given time; false when the run is to stop at once.
     std::function<bool(std::chrono::milliseconds)> pause;
-    std::function<void(const std::string& text, const std::string& caption)> showNotice;
+    // The notice is due: the face shows it and returns once it is dismissed.
+    std::function<void()> showNotice;
     std::function<void(const WipeProgress&)> progress;  // may be empty
 };
-
-// The real serial line and the stop signal's pauses, with the notice shown by
-// showNotice and progress told to progress. The line opens the device
-// `chosen` when the caller has looked the port up already (to show it),
-// else the one the port name stands for when the run opens it.
-WipeSeams RealWipeSeams(StopSignal& stop,
-                        std::function<void(const std::string& text, const std::string& caption)> showNotice,
-                        std::function<void(const WipeProgress&)> progress = {},
-                        std::optional<PortChoice> chosen = std::nullopt);
 
 // Erases User Bank 0 of the calculator waiting in Terminal mode on the port:
 // sends the status text a byte at a time, then the two command packets, on

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <exception>
-#include <iterator>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "erase_link/erase_run.h"
+#include "erase_link/run_driver.h"
 #include "erase_link/exception.h"
 #include "erase_link/port_failure.h"
 #include "erase_link/serial_ports.h"
-#include "language/translate.h"
 #include "terminal/interrupt_watch.h"
 #include "terminal/terminal_width.h"
 #include "words/error_text.h"
@@ -24,26 +23,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often the progress line moves when nothing else happens.
-constexpr std::chrono::milliseconds kRefresh{100};
 // The bar as wide as a terminal allows, up to the widest; a terminal that
 // cannot hold the shortest beside the status gets the steps as lines.
 constexpr std::size_t kWidestBar = 16;
 constexpr std::size_t kShortestBar = 4;
 // Where the terminal does not tell its width.
 constexpr std::size_t kUsualColumns = 80;
-
-constexpr std::size_t kStatusSends = wipe::kStatusText.size();
-
-struct Step {
-    std::size_t sendsDone;
-    const char* line;
-};
-constexpr Step kSteps[] = {
-    {kStatusSends, ForTranslation("Sent the status text.")},
-    {kStatusSends + 1, ForTranslation("Sent packet A.")},
-    {wipe::kSendCount, ForTranslation("Sent packet B. Waiting for the calculator to reboot.")},
-};
 
 // The columns a text takes on a terminal: one for each character (the
 // texts are UTF-8, and the languages we speak have no double-width letters).
@@ -81,7 +66,7 @@ std::optional<std::string> FittedProgressLine(const RunProgress& now, std::size_
 // thread: the heading, the progress, the notice.
 class Printer {
 public:
-    explicit Printer(const TerminalOutput& output) : output_(output) {}
+    explicit Printer(const TerminalOutput& output) : output_(output), steps_(StepLines()) {}
 
     // What runs where: the very device the run opens, described from the
     // ports found with it; not again when that would only repeat the device
@@ -117,7 +102,7 @@ public:
     void Notice(const std::string& text) {
         const std::size_t columns = UsableColumns();
         const std::optional<std::string> done = output_.outIsTerminal && stepsShown_ == 0
-                                                    ? FittedProgressLine(RunProgress{1.0, Translate("Done.")}, columns)
+                                                    ? FittedProgressLine(RunProgress{1.0, DoneText()}, columns)
                                                     : std::nullopt;
         if (done) {
             Redraw(*done, columns);
@@ -140,8 +125,8 @@ public:
 
 private:
     void StepsUpTo(std::size_t sendsDone) {
-        for (; stepsShown_ < std::size(kSteps) && kSteps[stepsShown_].sendsDone <= sendsDone; ++stepsShown_) {
-            output_.out << Translate(kSteps[stepsShown_].line) << "\n" << std::flush;
+        for (; stepsShown_ < steps_.size() && steps_[stepsShown_].sendsDone <= sendsDone; ++stepsShown_) {
+            output_.out << steps_[stepsShown_].text << "\n" << std::flush;
         }
     }
 
@@ -183,6 +168,7 @@ private:
     }
 
     const TerminalOutput& output_;
+    const std::vector<StepLine> steps_;
     std::size_t stepsShown_ = 0;
     std::size_t drawn_ = 0;    // the columns the line drawn last takes
     std::size_t drawnAt_ = 0;  // the columns it was fitted to
@@ -209,6 +195,51 @@ int ReportFailure(const std::exception_ptr& error, std::ostream& err) {
     }
 }
 
+// The run as the terminal shows it: the progress line or the steps, the
+// notice as a line; Ctrl-C, SIGTERM or SIGHUP passed on as a stop, the
+// session's end as an end that cannot wait.
+class TerminalFace final : public RunFace {
+public:
+    TerminalFace(InterruptWatch& interruptions, Printer& printer, const std::string& port)
+        : interruptions_(interruptions), printer_(printer), heldReason_(SessionHeldReason(port)) {}
+
+    // The signal of the first stop asked while one would still be taken:
+    // the run's status when it ends stopped.
+    int StoppedBy() const { return stoppedBy_; }
+
+    void Wake() override { interruptions_.Wake(); }
+
+    void PhaseBegan(RunPhase) override {}
+
+    // The session's end is held while the run can still be cut short.
+    void ShowProgress(const RunSnapshot& state) override {
+        if (state.phase != RunPhase::Notice) printer_.Progress(state);
+        interruptions_.HoldSessionEnd(state.Stoppable() ? heldReason_ : std::string());
+    }
+
+    // The program ends with the session: after the last packet the countdown
+    // is not waited for, only the port's release.
+    RunRequest Request(const RunSnapshot& state) override {
+        const int signal = std::exchange(signal_, 0);
+        if (signal != 0 && stoppedBy_ == 0 && state.Stoppable()) stoppedBy_ = signal;
+        if (interruptions_.SessionEnding()) return RunRequest::EndNow;
+        return signal != 0 ? RunRequest::Stop : RunRequest::None;
+    }
+
+    void Wait(std::chrono::milliseconds atMost) override {
+        if (const int signal = interruptions_.Wait(atMost); signal != 0) signal_ = signal;
+    }
+
+    void ShowNotice() override { printer_.Notice(NoticeText()); }
+
+private:
+    InterruptWatch& interruptions_;
+    Printer& printer_;
+    const std::string heldReason_;
+    int signal_ = 0;
+    int stoppedBy_ = 0;
+};
+
 int Erase(const std::string& port, const TerminalOutput& output) {
     InterruptWatch interruptions;  // before the run's thread starts, which then leaves them to it
     // Looked up once: the device the heading names is the one the run opens.
@@ -216,30 +247,17 @@ int Erase(const std::string& port, const TerminalOutput& output) {
     const PortChoice choice = ChoosePort(port, present);
     Printer printer(output);
     printer.Heading(port, choice, present);
-    int stoppedBy = 0;
-    RunSnapshot state;
+    TerminalFace face(interruptions, printer, port);
+    RunSnapshot end;
     {
-        EraseRun run(port, choice, [&interruptions] { interruptions.Wake(); });
-        for (state = run.Snapshot(); !state.Ended(); state = run.Snapshot()) {
-            if (state.notice) {
-                printer.Notice(Translate(state.notice->text.c_str()));
-                run.NoticeDismissed();
-                continue;
-            }
-            if (state.phase != RunPhase::Notice) printer.Progress(state);
-            interruptions.HoldSessionEnd(state.Stoppable() ? SessionHeldReason(port) : std::string());
-            const int request = interruptions.Wait(kRefresh);
-            if (request != 0 && stoppedBy == 0 && run.Stop()) stoppedBy = request;
-            // The program ends with the session: after the last packet the
-            // countdown is not waited for, only the port's release.
-            if (interruptions.SessionEnding()) run.EndNow();
-        }
+        RunDriver driver(port, choice, face);
+        end = driver.Drive();
     }  // the run's thread has ended and the port is released
-    printer.Ended(state);
-    if (state.error) return ReportFailure(state.error, output.err);
-    if (state.outcome == WipeOutcome::Stopped) {
+    printer.Ended(end);
+    if (end.error) return ReportFailure(end.error, output.err);
+    if (end.outcome == WipeOutcome::Stopped) {
         output.err << "tavrel: " << WipeCancelledSummary(port) << "\n" << std::flush;
-        return ExitSignalBase + stoppedBy;
+        return ExitSignalBase + face.StoppedBy();
     }
     return ExitDone;
 }

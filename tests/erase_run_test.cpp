@@ -170,10 +170,10 @@ TEST(EraseRun, AStopIsTakenOnlyBeforePacketBAndThePortIsAlwaysReleased) {
                 letGo.join();
             }
             const RunSnapshot state =
-                WaitFor(run, [](const RunSnapshot& s) { return s.Ended() || s.notice.has_value(); });
-            if (state.notice) {
+                WaitFor(run, [](const RunSnapshot& s) { return s.Ended() || s.noticeDue; });
+            if (state.noticeDue) {
                 noticeShown = true;
-                EXPECT_EQ(state.notice->caption, "Finish") << row.where;
+                EXPECT_EQ(state.phase, RunPhase::Notice) << row.where;
                 EXPECT_TRUE(gate.LineOpen()) << row.where << ": the port is held behind the notice";
                 run.NoticeDismissed();
             }
@@ -196,7 +196,7 @@ TEST(EraseRun, DestroyedWhileTheNoticeWaitsReleasesThePortAndReturns) {
     Gate gate(Gate::At::Send, 0);  // never holds
     {
         EraseRun run = StartedRun(gate);
-        const RunSnapshot state = WaitFor(run, [](const RunSnapshot& s) { return s.notice.has_value(); });
+        const RunSnapshot state = WaitFor(run, [](const RunSnapshot& s) { return s.noticeDue; });
         EXPECT_EQ(state.phase, RunPhase::Notice);
         EXPECT_TRUE(gate.LineOpen());
     }

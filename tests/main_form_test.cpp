@@ -106,7 +106,7 @@ TEST_F(TForm1Test, CloseDuringARunIsAskedAboutOnceAndConfirmedStopsTheRunWithout
 
     ASSERT_EQ(application_.boxes.size(), 1u) << "only the question, once, and no cancel notice";
     EXPECT_EQ(application_.boxes[0].flags, MB_YESNO | MB_ICONQUESTION);
-    EXPECT_TRUE(application_.CloseRequested());
+    EXPECT_TRUE(application_.Ending());
     EXPECT_TRUE(application_.mainWindowClosed);
     EXPECT_LT(far.Arrivals().size(), 26u);
     EXPECT_TRUE(Released(far));
@@ -124,11 +124,12 @@ TEST_F(TForm1Test, AQuestionLeftOpenAcrossTheLastPacketIsAskedAgainAsCompleteAnd
             application_.RequestClose();
         }
     };
-    // The owner leaves the first question up until all 57 bytes are out.
+    // The owner leaves the first question up until all 57 bytes are out; the
+    // box's own loop goes on meanwhile, as a toolkit's does.
     application_.duringBox = [&](std::size_t index) {
         if (index != 0) return;
         far.WaitForBytes(57, 15s);
-        while (!application_.BoxesShouldLetGo()) std::this_thread::sleep_for(10ms);
+        while (!application_.BoxesShouldLetGo()) application_.ProcessEvents(10ms);
         EXPECT_EQ(Rule(application_.State(), WindowEvent::LastPacketBegan), WindowOutcome::AskAsComplete);
     };
     application_.HandleEvent(form_.Controls[0].onClick);

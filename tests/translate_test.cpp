@@ -9,11 +9,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "erase_link/wipe_user_bank.h"
 #include "language/translate.h"
 #include "erase_link/port_failure.h"
 #include "words/error_text.h"
 #include "words/port_failure_text.h"
+#include "words/run_progress.h"
 #ifdef TAVREL_BUILD_LOCALEDIR  // the Linux build, with catalogues of its own
 #include "support/built_language.h"
 #endif
@@ -51,8 +51,8 @@ TEST(TranslateTest, GivesTheEnglishUnchangedWhenNoCatalogueAnswers) {
     EXPECT_EQ(TranslatePlural("%s second left", "%s seconds left", 1), "%s second left");
     EXPECT_EQ(TranslatePlural("%s second left", "%s seconds left", 0), "%s seconds left");
     EXPECT_EQ(TranslatePlural("%s second left", "%s seconds left", 2), "%s seconds left");
-    EXPECT_EQ(Translate(std::string(wipe::kNoticeCaption).c_str()), "Finish");
-    EXPECT_EQ(Translate(std::string(wipe::kNoticeText).c_str()), "By now, your HP49 should have beeped and rebooted.");
+    EXPECT_EQ(NoticeCaption(), "Finish");
+    EXPECT_EQ(NoticeText(), "By now, your HP49 should have beeped and rebooted.");
 }
 
 #ifdef TAVREL_BUILD_LOCALEDIR
@@ -61,8 +61,7 @@ TEST(TranslateTest, GivesTheEnglishUnchangedWhenNoCatalogueAnswers) {
 TEST(TranslateTest, ReadsTheChosenLanguageAndLeavesNumbersAlone) {
     testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, "de_DE.UTF-8");
     EXPECT_EQ(Translate("Cancel"), "Abbrechen");
-    // The notice is looked up with the erase sequence's own English as the key.
-    EXPECT_EQ(Translate(std::string(wipe::kNoticeCaption).c_str()), "Fertig");
+    EXPECT_EQ(NoticeCaption(), "Fertig");
     // A failure's message stays the system's English; the owner reads it in German.
     PortFacts facts;
     facts.port = "com3";

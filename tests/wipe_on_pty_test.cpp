@@ -8,6 +8,7 @@
 #include "support/expected_wire.h"
 #include "support/failure.h"
 #include "support/pseudo_terminal.h"
+#include "support/real_wipe_seams.h"
 #include "support/test_ports.h"
 
 namespace tavrel {
@@ -43,9 +44,9 @@ protected:
     void SetUp() override { testing::PointAllPortsAtMissingDevices(); }
 
     WipeSeams TimedSeams() {
-        WipeSeams seams = RealWipeSeams(stop_, [this](const std::string& text, const std::string& caption) {
+        WipeSeams seams = testing::RealWipeSeams(stop_, [this] {
             noticeAt_ = Clock::now();
-            notices_.push_back(caption + ": " + text);
+            ++notices_;
             descriptorsDuringNotice_ = OpenDescriptorCount();
         });
         auto real = seams.openLine;
@@ -57,7 +58,7 @@ protected:
 
     StopSignal stop_;
     std::vector<std::pair<Clock::time_point, Clock::time_point>> sends_;
-    std::vector<std::string> notices_;
+    int notices_ = 0;
     Clock::time_point noticeAt_;
     int descriptorsDuringNotice_ = 0;
 };
@@ -82,7 +83,7 @@ TEST_F(WipeOnPtyTest, PutsExactlyTheSequenceOnTheLineAndNeverShortensAPause) {
         EXPECT_GE(sends_[i + 1].first - sends_[i].second, wanted) << "gap after send " << i;
     }
     EXPECT_GE(noticeAt_ - sends_.back().second, wipe::kPauseAfterPacketB);
-    EXPECT_EQ(notices_, std::vector<std::string>{"Finish: By now, your HP49 should have beeped and rebooted."});
+    EXPECT_EQ(notices_, 1);
     EXPECT_GT(descriptorsDuringNotice_, descriptorsBefore) << "the port must still be open during the notice";
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "the port must be closed after the notice";
 }
@@ -98,7 +99,7 @@ TEST_F(WipeOnPtyTest, ALineThatFailsMidRunEndsItWithAWriteErrorNoNoticeAndThePor
     };
     for (const auto& c : cases) {
         sends_.clear();
-        notices_.clear();
+        notices_ = 0;
         PseudoTerminal far;
         PointPortAt(1, far.Path());
         const int descriptorsBefore = OpenDescriptorCount();
@@ -111,7 +112,7 @@ TEST_F(WipeOnPtyTest, ALineThatFailsMidRunEndsItWithAWriteErrorNoNoticeAndThePor
         EXPECT_EQ(testing::FailureFrom([&] { WipeUserBank("com1", seams); }).message, "Error: Can not write to com1")
             << c.what;
         EXPECT_EQ(sends_.size(), 3u) << "nothing is sent after the failed send: " << c.what;
-        EXPECT_TRUE(notices_.empty()) << c.what;
+        EXPECT_EQ(notices_, 0) << c.what;
         EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore + c.descriptorsAfter) << "port left open: " << c.what;
     }
 }
@@ -121,7 +122,7 @@ TEST_F(WipeOnPtyTest, ARunOpensTheDeviceItWasHandedWithoutLookingThePortUpAgain)
     // up for it beforehand, and that is what it must open.
     PseudoTerminal far;
     WipeSeams seams =
-        RealWipeSeams(stop_, [](const std::string&, const std::string&) {}, {}, PortChoice{far.Path(), true});
+        testing::RealWipeSeams(stop_, [] {}, {}, PortChoice{far.Path(), true});
     seams.pause = [](std::chrono::milliseconds) { return true; };
     EXPECT_EQ(WipeUserBank("com1", seams), WipeOutcome::Finished);
     EXPECT_EQ(far.WaitForBytes(57, 2s).size(), 57u);
@@ -134,7 +135,7 @@ TEST_F(WipeOnPtyTest, MissingDeviceFailsBeforeAnyPause) {
     EXPECT_THROW(WipeUserBank("com3", seams), Exception);
     EXPECT_EQ(pauses, 0);
     EXPECT_TRUE(sends_.empty());
-    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(notices_, 0);
 }
 
 TEST_F(WipeOnPtyTest, StopFromAnotherThreadEndsTheRunWithNothingMoreSentAndThePortFree) {
@@ -153,7 +154,7 @@ TEST_F(WipeOnPtyTest, StopFromAnotherThreadEndsTheRunWithNothingMoreSentAndThePo
     EXPECT_LT(sent, 26u);
     std::this_thread::sleep_for(300ms);  // three status pauses: long enough for any stray send to arrive
     EXPECT_EQ(far.ArrivalsSoFar().size(), sent) << "a byte left after the stop";
-    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(notices_, 0);
     EXPECT_FALSE(far.IsExclusive());
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
     EXPECT_LT(sends_.back().second, stoppedAt);

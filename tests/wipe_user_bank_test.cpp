@@ -80,9 +80,7 @@ protected:
                 journal_.Add("pause " + std::to_string(d.count()));
                 return ++pauses != stopOnPause;
             },
-            [this](const std::string& text, const std::string& caption) {
-                journal_.Add("notice " + caption + ": " + text);
-            },
+            [this] { journal_.Add("notice"); },
             [this](const WipeProgress& p) { progress_.push_back(p); }};
     }
 
@@ -94,7 +92,7 @@ protected:
         }
         expected.insert(expected.end(),
                         {"send " + Hex(testing::kPacketA), "pause 500", "send " + Hex(testing::kPacketB), "pause 4000",
-                         "notice Finish: By now, your HP49 should have beeped and rebooted.", "close"});
+                         "notice", "close"});
         return expected;
     }
 

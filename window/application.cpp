@@ -6,17 +6,9 @@
 
 #include "words/error_text.h"
 #include "words/run_progress.h"
-#include "language/translate.h"
 #include "window/main_form.h"
 
 namespace tavrel {
-namespace {
-
-// Packet B's four bytes take about 4 ms on the line at 9600 baud.
-constexpr std::chrono::milliseconds kLastPacketsTime{5};
-
-}  // namespace
-
 std::string ApplicationTitleFromPath(const std::string& executablePath) {
     const auto slash = executablePath.find_last_of("/\\");
     std::string name = slash == std::string::npos ? executablePath : executablePath.substr(slash + 1);
@@ -35,35 +27,73 @@ void TApplication::HandleEvent(const std::function<void()>& handler) {
     }
 }
 
-void TApplication::SetActiveRun(ActiveRun run) {
-    const bool starts = !RunInProgress() && run.endAndWait;
-    const bool ends = RunInProgress() && !run.endAndWait;
-    activeRun_ = std::move(run);
-    if (starts || ends) TickWhileARunLasts(starts);
-    if (ends && ending_ && !AnythingUp()) CloseMainWindow();
+// A box's or a menu's layer, on top for as long as it is up; boxes and menus
+// nest, so the one on top is the one that closes first.
+class TApplication::ShownWhileUp {
+public:
+    ShownWhileUp(std::vector<Shown>& shown, WindowState state) : shown_(shown) { shown_.push_back({state}); }
+    ~ShownWhileUp() { shown_.pop_back(); }
+    ShownWhileUp(const ShownWhileUp&) = delete;
+    ShownWhileUp& operator=(const ShownWhileUp&) = delete;
+
+private:
+    std::vector<Shown>& shown_;
+};
+
+// Where the run's layer is, or 0 (the main window's) while no run lasts.
+std::size_t TApplication::RunLayer() const {
+    for (std::size_t i = 1; i < shown_.size(); ++i) {
+        if (shown_[i].state == WindowState::Running || shown_[i].state == WindowState::LastPacketOut) return i;
+    }
+    return 0;
 }
 
-WindowState TApplication::State() const {
-    if (questionUp_) return WindowState::CloseQuestion;
-    if (noticeUp_) return WindowState::Notice;
-    if (RunInProgress()) return LastPacketBegun() ? WindowState::LastPacketOut : WindowState::Running;
-    if (offerBoxUp_) return WindowState::OfferBox;
-    if (boxesOpen_ > 0) return WindowState::ErrorBox;
-    if (menuOpen_) return WindowState::PortMenu;
-    return WindowState::Idle;
+WindowState TApplication::RunState() const { return RunLayer() != 0 ? shown_[RunLayer()].state : WindowState::Idle; }
+
+bool TApplication::BoxOrMenuUp() const {
+    return shown_.back().state != WindowState::Idle && shown_.back().state != RunState();
+}
+
+void TApplication::LetEverythingGo() {
+    for (Shown& layer : shown_) layer.holds = false;
+}
+
+// A run starts only from the main window alone: its layer is the one just
+// over the main window's.
+void TApplication::RunBegan(FollowedRun& run) {
+    run_ = &run;
+    shown_.insert(shown_.begin() + 1, Shown{WindowState::Running});
+    TickWhileARunLasts(true);
+}
+
+void TApplication::RunMovedOn(RunPhase phase) {
+    if (phase != RunPhase::LastPacket || RunLayer() == 0) return;
+    shown_[RunLayer()].state = WindowState::LastPacketOut;
+    Answer(WindowEvent::LastPacketBegan);
+}
+
+// A question asked over the run no longer holds once it is gone.
+void TApplication::RunEnded() {
+    if (run_ == nullptr) return;
+    const std::size_t layer = RunLayer();
+    if (layer == 0) return;
+    for (std::size_t above = layer + 1; above < shown_.size(); ++above) shown_[above].holds = false;
+    shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(layer));
+    run_ = nullptr;
+    TickWhileARunLasts(false);
+    if (Ending() && !BoxOrMenuUp()) CloseMainWindow();
 }
 
 WindowOutcome TApplication::Answer(WindowEvent event) {
     const WindowOutcome outcome = Rule(State(), event);
     switch (outcome) {
         case WindowOutcome::End: EndWithEverythingGone(); break;
-        case WindowOutcome::EndRunThenEnd:
-            EndTheRunThenEnd();
-            // No event loop comes back to a lost display: wait here.
-            if (event == WindowEvent::DisplayLost && RunInProgress()) activeRun_.endAndWait();
-            break;
+        case WindowOutcome::EndRunThenEnd: EndTheRunThenEnd(); break;
         case WindowOutcome::AskWhetherToStop: AskWhetherToStop(); break;
-        case WindowOutcome::AskAsComplete: DismissMenusAndBoxes(); break;
+        case WindowOutcome::AskAsComplete:
+            shown_.back().holds = false;
+            DismissMenusAndBoxes();
+            break;
         default: break;
     }
     return outcome;
@@ -76,26 +106,27 @@ void TApplication::EndForSignal(int signalNumber) {
     Answer(WindowEvent::Signal);
 }
 
-// Nothing can be shown any more: the standard error is where the owner
-// learns how the run ended.
+// Nothing can be shown any more, and no event loop comes back: the run is
+// ended here, and the standard error is where the owner learns how.
 void TApplication::DisplayLost() {
-    const std::string port = RunInProgress() ? activeRun_.port : std::string();
+    const std::string port = RunInProgress() ? run_->Port() : std::string();
     Answer(WindowEvent::DisplayLost);
-    std::cerr << "tavrel: " << DisplayLostText(port, SequenceSent()) << std::endl;
+    const bool sequenceSent = RunInProgress() && run_->EndAndWait();
+    std::cerr << "tavrel: " << DisplayLostText(port, sequenceSent) << std::endl;
 }
 
 void TApplication::SessionEnding() {
     if (!RunInProgress()) return;
     EndForSignal(SIGTERM);
     // No event loop comes back before the system ends the program: wait here.
-    if (RunInProgress()) activeRun_.endAndWait();
+    if (RunInProgress()) run_->EndAndWait();
 }
 
 // Nothing left up may start a run: every menu and box goes first, and the
 // main window closes when the last of them has.
 void TApplication::EndWithEverythingGone() {
-    ending_ = true;
-    if (AnythingUp()) {
+    LetEverythingGo();
+    if (BoxOrMenuUp()) {
         DismissMenusAndBoxes();
         return;
     }
@@ -103,59 +134,50 @@ void TApplication::EndWithEverythingGone() {
 }
 
 void TApplication::EndTheRunThenEnd() {
-    ending_ = true;
+    LetEverythingGo();
     DismissMenusAndBoxes();
     Wake();
 }
 
-// Asked once, and kept true to the run: when the last packet goes out while
-// it is up, it is asked again in the words for a whole sequence, whose yes
-// closes without waiting; the default then keeps the program to the notice.
+// Asked once, and kept true to the run: let go when the last packet begins
+// while it is up, it is asked again once the run tells that packet is out
+// whole (a few milliseconds later), in the words for a whole sequence, whose
+// yes closes without waiting; the default then keeps the program to the
+// notice.
 void TApplication::AskWhetherToStop() {
-    questionUp_ = true;
+    // The run's own wake-up ends each wait; the bound only keeps a lost one
+    // from holding the question back.
+    constexpr std::chrono::seconds kAtMost{1};
     int answer = kNoAnswer;
+    bool complete = false;
     do {
-        // Asked again once the last packet has begun: it is out whole a few
-        // milliseconds later, and only then is it called complete.
-        while (LastPacketBegun() && !SequenceSent() && RunInProgress() && !ending_) ProcessEvents(kLastPacketsTime);
-        questionComplete_ = SequenceSent();
-        answer = questionComplete_
-                     ? MessageBox(Translate("The erase sequence is complete: the calculator has all of it and should "
-                                            "beep and reboot by itself.\n\nClose the program now? Closing only skips "
-                                            "the notice."),
-                                  Title, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
-                     : MessageBox(Translate("An erase is running. Stop it and close the program?\n\n"
-                                            "The calculator will not get the whole sequence, so Port 0 may not be "
-                                            "erased."),
-                                  Title, MB_YESNO | MB_ICONQUESTION);
-    } while (answer == kNoAnswer && !ending_ && RunInProgress() && !questionComplete_);
-    questionUp_ = false;
-    questionComplete_ = false;
+        while (RunState() == WindowState::LastPacketOut && !run_->SequenceSent() && !Ending()) ProcessEvents(kAtMost);
+        complete = RunInProgress() && run_->SequenceSent();
+        answer = complete ? ShowBoxAs(WindowState::CloseQuestion, SequenceCompleteQuestion(), Title,
+                                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+                          : ShowBoxAs(WindowState::CloseQuestion, StopTheRunQuestion(), Title, MB_YESNO | MB_ICONQUESTION);
+    } while (answer == kNoAnswer && !Ending() && RunInProgress() && !complete);
     if (answer == IDYES) EndTheRunThenEnd();
-}
-
-bool TApplication::QuestionOutOfDate() const {
-    return questionUp_ && !questionComplete_ && (LastPacketBegun() || !RunInProgress());
 }
 
 void TApplication::OpenPortMenu(WindowEvent opener, const Control& control,
                                 const std::function<std::string(const std::vector<PortMenuEntry>&)>& show) {
-    if (Rule(State(), opener) != WindowOutcome::OpenPortMenu || !control.portMenu || !control.onPortChosen) return;
-    menuOpen_ = true;
-    const std::string device = show(control.portMenu());
-    menuOpen_ = false;
-    if (ending_) {
+    if (Ending() || Rule(State(), opener) != WindowOutcome::OpenPortMenu || !control.portMenu || !control.onPortChosen) {
+        return;
+    }
+    std::string device;
+    {
+        const ShownWhileUp menu(shown_, WindowState::PortMenu);
+        device = show(control.portMenu());
+    }
+    if (Ending()) {
         EndWithEverythingGone();
         return;
     }
     if (!device.empty()) HandleEvent([&] { control.onPortChosen(device); });
 }
 
-void TApplication::ShowNotice(const std::string& text, const std::string& caption) {
-    noticeUp_ = true;
-    MessageBox(text, caption, MB_OK);
-    noticeUp_ = false;
-}
+void TApplication::ShowNotice() { ShowBoxAs(WindowState::Notice, NoticeText(), NoticeCaption(), MB_OK); }
 
 namespace {
 
@@ -186,46 +208,44 @@ private:
 // Tab brings it back to the buttons; a click works as ever. During a run the
 // progress box takes it back, and stays above the main window.
 void TApplication::AfterABox() {
-    if (ending_ && !AnythingUp() && !RunInProgress()) {
+    if (Ending() && !BoxOrMenuUp() && !RunInProgress()) {
         CloseMainWindow();
         return;
     }
-    if (progressBoxOpen_) {
-        FocusProgressBox();
-    } else {
-        FocusMainWindowItself();
-    }
+    if (!FocusProgressBox()) FocusMainWindowItself();
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    if (ending_) return kNoAnswer;
-    ++boxesOpen_;
-    int answer = ShowMessageBox(text, caption, flags);
-    --boxesOpen_;
-    if (BoxesShouldLetGo()) answer = kNoAnswer;
+    return ShowBoxAs(WindowState::ErrorBox, text, caption, flags);
+}
+
+int TApplication::ShowBoxAs(WindowState state, const std::string& text, const std::string& caption, unsigned flags) {
+    if (Ending()) return kNoAnswer;
+    int answer = kNoAnswer;
+    {
+        const ShownWhileUp box(shown_, state);
+        answer = ShowMessageBox(text, caption, flags);
+        if (BoxesShouldLetGo()) answer = kNoAnswer;
+    }
     AfterABox();
     return answer;
 }
 
 int TApplication::OfferPorts(const std::string& text, const std::string& caption,
                              const std::vector<std::string>& offered) {
-    if (ending_) return -1;
-    ++boxesOpen_;
-    offerBoxUp_ = true;
-    int chosen = ShowPortOfferBox(text, caption, offered);
-    offerBoxUp_ = false;
-    --boxesOpen_;
-    if (ending_) chosen = -1;
+    if (Ending()) return -1;
+    int chosen = -1;
+    {
+        const ShownWhileUp box(shown_, WindowState::OfferBox);
+        chosen = ShowPortOfferBox(text, caption, offered);
+    }
+    if (Ending()) chosen = -1;
     AfterABox();
     return chosen;
 }
 
 std::unique_ptr<ProgressBox> TApplication::OpenProgressBox(const std::string& caption) {
-    progressBoxOpen_ = true;
-    return std::make_unique<FocusReturningProgressBox>(ShowProgressBox(caption), [this] {
-        progressBoxOpen_ = false;
-        AfterABox();
-    });
+    return std::make_unique<FocusReturningProgressBox>(ShowProgressBox(caption), [this] { AfterABox(); });
 }
 
 void TApplication::ShowException(const std::exception& error) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "erase_link/erase_run.h"
 #include "window/port_menu.h"
 #include "window/window_rules.h"
 #include "words/error_text.h"
@@ -15,6 +16,22 @@ namespace tavrel {
 
 class TForm1;
 struct Control;
+
+// A run the window follows, as the application needs it.
+class FollowedRun {
+public:
+    virtual ~FollowedRun() = default;
+    // As the owner chose it, for what the system and the standard error are told.
+    virtual const std::string& Port() const = 0;
+    // Whether the run has told that its last packet went out whole.
+    virtual bool SequenceSent() const = 0;
+    // One step of the run's upkeep: its progress box, Cancel, a close.
+    virtual void Step() = 0;
+    // For an end that cannot wait for the window's loop (the display lost,
+    // the session ending): ends the run and returns once its port is
+    // released, with whether the whole sequence went out.
+    virtual bool EndAndWait() = 0;
+};
 
 // Message box flags and answers, with the values Windows gives them.
 enum MessageBoxFlags : unsigned {
@@ -91,29 +108,23 @@ public:
     // From any thread: makes the window's thread return from ProcessEvents.
     virtual void Wake();
 
-    // A run marks itself here, so that nothing starts a second one and the
-    // rule book knows where it stands. It leaves a way to end it and wait
-    // until its port is released, for an end that cannot wait for the
-    // window's loop (the display lost); whether the whole sequence is out,
-    // after which stopping it only skips the wait and the notice; and one
-    // step of its own upkeep (the progress box, Cancel, a close), which every
-    // event loop takes in turn, nested ones included (a question, a menu,
-    // a window being moved), so the box never stops counting.
-    struct ActiveRun {
-        std::string port;  // as the owner chose it, for what the system and the standard error are told
-        std::function<void()> endAndWait;
-        std::function<bool()> lastPacketBegun;
-        std::function<bool()> sequenceSent;
-        std::function<void()> tick;
-    };
-    bool RunInProgress() const { return static_cast<bool>(activeRun_.endAndWait); }
-    void SetActiveRun(ActiveRun run);
+    // The run the window follows, from its first step until its port is
+    // released: nothing starts a second one meanwhile, and every event loop,
+    // nested ones included (a question, a menu, a window being moved), takes
+    // a step of it in turn, so the box never stops counting.
+    bool RunInProgress() const { return run_ != nullptr; }
+    void RunBegan(FollowedRun& run);
+    // The run has moved on: the rule book's state follows it, and a question
+    // that no longer holds is let go.
+    void RunMovedOn(RunPhase phase);
+    // Its port is released.
+    void RunEnded();
     void TickActiveRun() {
-        if (activeRun_.tick) activeRun_.tick();
+        if (run_ != nullptr) run_->Step();
     }
 
     // Where the window stands, as the rule book sees it.
-    WindowState State() const;
+    WindowState State() const { return shown_.back().state; }
     // Answers an event as the rule book says; returns the outcome, for the
     // drawing code to carry out what only it can (a key to its button).
     WindowOutcome Answer(WindowEvent event);
@@ -125,7 +136,7 @@ public:
     // The system's session (a logoff, a shutdown) asks whether it may end:
     // not while a run is before its last packet, which holds it for the
     // seven seconds of the sequence at most.
-    bool SessionMayEnd() const { return !RunInProgress() || LastPacketBegun(); }
+    bool SessionMayEnd() const { return RunState() != WindowState::Running; }
     // The session ends now, whether it asked or not, and the system ends the
     // program once this returns: a run ends as for SIGTERM (stopped as by
     // Cancel before its last packet; after it, without the wait and the
@@ -144,18 +155,18 @@ public:
                       const std::function<std::string(const std::vector<PortMenuEntry>&)>& show);
 
     // The "Finish" notice, with the port still held behind it.
-    void ShowNotice(const std::string& text, const std::string& caption);
+    void ShowNotice();
 
     // Whether an open box or menu is to close now, unanswered: the program
     // is ending, or the question it asks no longer holds (the last packet
     // went out while it was up).
-    bool BoxesShouldLetGo() const { return ending_ || QuestionOutOfDate(); }
+    bool BoxesShouldLetGo() const { return !shown_.back().holds; }
     // A box let go answers this.
     static constexpr int kNoAnswer = 0;
     // The program is to end: a run ends at once (stopped, or with its last
-    // packet out, without the wait and the notice).
-    bool CloseRequested() const { return ending_; }
-    bool Ending() const { return ending_; }
+    // packet out, without the wait and the notice), and the main window
+    // closes once nothing is left up.
+    bool Ending() const { return !shown_.front().holds; }
     int ExitStatus() const { return exitStatus_; }
 
     std::string Title;
@@ -168,7 +179,8 @@ protected:
                                  const std::vector<std::string>& offered);
     virtual std::unique_ptr<ProgressBox> ShowProgressBox(const std::string& caption);
     virtual void FocusMainWindowItself();
-    virtual void FocusProgressBox();
+    // False when there is no progress box to take the focus.
+    virtual bool FocusProgressBox();
     // While a run lasts, TickActiveRun is called every little while from
     // whatever event loop runs.
     virtual void TickWhileARunLasts(bool on);
@@ -177,26 +189,32 @@ protected:
     virtual void CloseMainWindow();
 
 private:
+    // What is up, from the main window at the bottom to the box or menu on
+    // top, with the run's own state (before or after its last packet) just
+    // over the main window while it lasts. The top is the rule book's state.
+    // A layer that no longer holds is to go unanswered: the question once
+    // the last packet has begun or the run has ended, everything once the
+    // program is to end (the main window's own layer no longer holds then).
+    struct Shown {
+        WindowState state;
+        bool holds = true;
+    };
+    class ShownWhileUp;
+
+    int ShowBoxAs(WindowState state, const std::string& text, const std::string& caption, unsigned flags);
+    std::size_t RunLayer() const;
+    WindowState RunState() const;
+    bool BoxOrMenuUp() const;
+    void LetEverythingGo();
     void EndWithEverythingGone();
     void EndTheRunThenEnd();
     void AskWhetherToStop();
-    bool QuestionOutOfDate() const;
-    bool LastPacketBegun() const { return activeRun_.lastPacketBegun && activeRun_.lastPacketBegun(); }
-    bool SequenceSent() const { return activeRun_.sequenceSent && activeRun_.sequenceSent(); }
-    bool AnythingUp() const { return boxesOpen_ > 0 || menuOpen_; }
     void AfterABox();
 
     struct Platform;
     std::unique_ptr<Platform> platform_;
-    ActiveRun activeRun_;
-    int boxesOpen_ = 0;
-    bool offerBoxUp_ = false;
-    bool menuOpen_ = false;
-    bool noticeUp_ = false;
-    bool questionUp_ = false;
-    bool questionComplete_ = false;  // the question's wording: the whole sequence is out
-    bool progressBoxOpen_ = false;
-    bool ending_ = false;
+    std::vector<Shown> shown_{Shown{WindowState::Idle}};
+    FollowedRun* run_ = nullptr;
     int exitStatus_ = 0;
 };
 

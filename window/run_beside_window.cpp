@@ -1,7 +1,7 @@
 #include "window/run_beside_window.h"
 
 #include "erase_link/serial_ports.h"
-#include "language/translate.h"
+#include "erase_link/run_driver.h"
 #include "words/port_words.h"
 #include "words/run_progress.h"
 
@@ -10,42 +10,83 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often the box's bar and countdown move when nothing else happens.
-constexpr std::chrono::milliseconds kRefresh{100};
-
-// The run as the window keeps it: its progress box brought up to date, the
-// owner's Cancel and a close passed on. Marked in the application for as
-// long as it lives, on every path, so that every event loop, nested ones
-// included, takes a step of it in turn.
-class RunBesideWindow {
+// The run as the window shows it: its progress box brought up to date, the
+// owner's Cancel and a close passed on, the notice shown by the window's
+// thread. Followed by the application from the run's first step until its
+// port is released, on every path.
+class RunBesideWindow final : public RunFace, public FollowedRun {
 public:
-    RunBesideWindow(TApplication& application, EraseRun& run, std::unique_ptr<ProgressBox>& box, const std::string& port,
-                    const PortChoice& choice, const std::vector<SerialPortInfo>& present)
-        : application_(application), run_(run), box_(box), port_(port), choice_(choice), present_(present) {
-        application_.SetActiveRun({port_, [this] { run_.EndNow(); }, [this] { return run_.Snapshot().LastPacketBegun(); },
-                                   [this] { return run_.Snapshot().SequenceSent(); },
-                                   [this] { Tick(); }});
+    RunBesideWindow(TApplication& application, const std::string& port, const PortChoice& choice,
+                    const std::vector<SerialPortInfo>& present)
+        : application_(application),
+          port_(port),
+          choice_(choice),
+          present_(present),
+          box_(application.OpenProgressBox(ProgressBoxCaption())) {}
+    // The port is released by now: the run's driver goes first.
+    ~RunBesideWindow() override {
+        if (driver_ != nullptr) application_.RunEnded();
     }
-    ~RunBesideWindow() { application_.SetActiveRun({}); }
     RunBesideWindow(const RunBesideWindow&) = delete;
     RunBesideWindow& operator=(const RunBesideWindow&) = delete;
 
-    // Cancel and a close stop what can be stopped; once the last packet has
-    // begun, a close ends the run at once instead (see EndNow).
-    RunSnapshot Tick() {
-        const RunSnapshot state = run_.Snapshot();
-        if ((box_ && box_->CancelPressed()) || application_.CloseRequested()) run_.Stop();
+    void Follow(RunDriver& driver) {
+        driver_ = &driver;
+        application_.RunBegan(*this);
+    }
+
+    void Wake() override { application_.Wake(); }
+
+    void PhaseBegan(RunPhase phase) override {
+        if (phase == RunPhase::WaitingForReboot) sequenceSent_ = true;
+        if (phase != RunPhase::Ended) {
+            application_.RunMovedOn(phase);
+        } else if (driver_ != nullptr) {
+            driver_ = nullptr;
+            application_.RunEnded();
+        }
+    }
+
+    void ShowProgress(const RunSnapshot& state) override {
         if (box_) box_->Show(WipeProgressView(port_, choice_, present_, state, Clock::now()));
-        return state;
+    }
+
+    // Cancel and a close stop what can be stopped; once the whole sequence
+    // is out a close skips the wait and the notice (EraseRun::EndNow).
+    RunRequest Request(const RunSnapshot& state) override {
+        if (endNow_ || (application_.Ending() && state.SequenceSent())) return RunRequest::EndNow;
+        if (application_.Ending() || (box_ && box_->CancelPressed())) return RunRequest::Stop;
+        return RunRequest::None;
+    }
+
+    void Wait(std::chrono::milliseconds atMost) override { application_.ProcessEvents(atMost); }
+
+    // The notice takes the progress box's place.
+    void ShowNotice() override {
+        box_.reset();
+        application_.ShowNotice();
+    }
+
+    const std::string& Port() const override { return port_; }
+    bool SequenceSent() const override { return sequenceSent_; }
+    void Step() override {
+        if (driver_ != nullptr) driver_->Step();
+    }
+    bool EndAndWait() override {
+        endNow_ = true;
+        Step();
+        return sequenceSent_;
     }
 
 private:
     TApplication& application_;
-    EraseRun& run_;
-    std::unique_ptr<ProgressBox>& box_;  // gone once the notice is up
     const std::string& port_;
     const PortChoice& choice_;
     const std::vector<SerialPortInfo>& present_;
+    std::unique_ptr<ProgressBox> box_;  // gone once the notice is up
+    RunDriver* driver_ = nullptr;       // while the application follows the run
+    bool sequenceSent_ = false;
+    bool endNow_ = false;
 };
 
 }  // namespace
@@ -72,28 +113,16 @@ void WipeUserBankBesideWindow(TApplication& application, const std::string& port
     // Looked up once: the device the box names is the one the run opens.
     const std::vector<SerialPortInfo> present = FindSerialPorts();
     const PortChoice choice = ChoosePort(port, present);
-    std::unique_ptr<ProgressBox> box = application.OpenProgressBox(Translate("Erasing Port 0"));
-    RunSnapshot state;
+    RunSnapshot end;
     {
-        EraseRun run(port, choice, [&application] { application.Wake(); });
-        RunBesideWindow beside(application, run, box, port, choice, present);
-        for (state = beside.Tick(); !state.Ended(); state = beside.Tick()) {
-            // Once the whole sequence is out a close skips the wait and the
-            // notice; the run ends as it is left (EndNow).
-            if (application.CloseRequested() && state.SequenceSent()) break;
-            if (state.notice) {
-                box.reset();
-                application.ShowNotice(Translate(state.notice->text.c_str()), Translate(state.notice->caption.c_str()));
-                run.NoticeDismissed();
-                continue;
-            }
-            application.ProcessEvents(kRefresh);
-        }
-    }  // the run has ended and the port is released
-    box.reset();
-    if (application.CloseRequested()) return;
-    if (state.error) std::rethrow_exception(state.error);
-    if (state.outcome == WipeOutcome::Stopped) {
+        RunBesideWindow beside(application, port, choice, present);
+        RunDriver driver(port, choice, beside);
+        beside.Follow(driver);
+        end = driver.Drive();
+    }  // the run has ended, its port is released and its box closed
+    if (application.Ending()) return;
+    if (end.error) std::rethrow_exception(end.error);
+    if (end.outcome == WipeOutcome::Stopped) {
         application.MessageBox(WipeCancelledText(port), application.Title, MB_OK | MB_ICONWARNING);
     }
 }

@@ -42,6 +42,31 @@ std::string SessionHeldReason(const std::string& port) {
 
 std::string DeviceLine(const std::string& device) { return FillIn(Translate("Device: %s"), {ShownName(device)}); }
 
+std::string ProgressBoxCaption() { return Translate("Erasing Port 0"); }
+
+std::vector<StepLine> StepLines() {
+    constexpr std::size_t kStatusSends = wipe::kStatusText.size();
+    return {{kStatusSends, Translate("Sent the status text.")},
+            {kStatusSends + 1, Translate("Sent packet A.")},
+            {wipe::kSendCount, Translate("Sent packet B. Waiting for the calculator to reboot.")}};
+}
+
+std::string DoneText() { return Translate("Done."); }
+
+std::string NoticeText() { return Translate("By now, your HP49 should have beeped and rebooted."); }
+
+std::string NoticeCaption() { return Translate("Finish"); }
+
+std::string StopTheRunQuestion() {
+    return Translate("An erase is running. Stop it and close the program?\n\n"
+                     "The calculator will not get the whole sequence, so Port 0 may not be erased.");
+}
+
+std::string SequenceCompleteQuestion() {
+    return Translate("The erase sequence is complete: the calculator has all of it and should beep and reboot by "
+                     "itself.\n\nClose the program now? Closing only skips the notice.");
+}
+
 std::string OpeningText() { return Translate("Opening the port..."); }
 
 std::string StoppingText() { return Translate("Stopping..."); }

@@ -3,7 +3,9 @@
 // progress box and the terminal's progress line.
 
 #include <chrono>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "erase_link/wipe_user_bank.h"
 
@@ -29,6 +31,30 @@ std::string SessionHeldReason(const std::string& port);
 // While the port is being opened, and once a stop was taken.
 std::string OpeningText();
 std::string StoppingText();
+
+// The progress box's caption: "Erasing Port 0".
+std::string ProgressBoxCaption();
+
+// The steps a terminal tells as lines where it shows no progress line, each
+// once the sends it stands for are done, in order.
+struct StepLine {
+    std::size_t sendsDone;
+    std::string text;
+};
+std::vector<StepLine> StepLines();
+// The progress line's status once the whole sequence is out and the wait is over.
+std::string DoneText();
+
+// The notice the run ends with: "By now, your HP49 should have beeped and
+// rebooted.", under its caption "Finish".
+std::string NoticeText();
+std::string NoticeCaption();
+
+// The question a close asks during a run: before its last packet, whether to
+// stop it; once the whole sequence is out, whether to close without the
+// notice.
+std::string StopTheRunQuestion();
+std::string SequenceCompleteQuestion();
 
 // What the owner is told first after a run on the port was stopped before
 // the sequence was whole.

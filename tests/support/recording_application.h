@@ -77,7 +77,10 @@ protected:
 
     class RecordingProgressBox : public ProgressBox {
     public:
-        explicit RecordingProgressBox(RecordingApplication& application) : application_(application) {}
+        explicit RecordingProgressBox(RecordingApplication& application) : application_(application) {
+            ++application_.progressBoxes_;
+        }
+        ~RecordingProgressBox() override { --application_.progressBoxes_; }
         void Show(const ProgressView& view) override { application_.views.push_back(view); }
         bool CancelPressed() const override { return application_.cancelWhen && application_.cancelWhen(); }
 
@@ -91,7 +94,11 @@ protected:
     }
 
     void FocusMainWindowItself() override { focus = Focus::MainWindow; }
-    void FocusProgressBox() override { focus = Focus::ProgressBox; }
+    bool FocusProgressBox() override {
+        if (progressBoxes_ == 0) return false;
+        focus = Focus::ProgressBox;
+        return true;
+    }
     void TickWhileARunLasts(bool on) override { ticking = on; }
     void DismissMenusAndBoxes() override { ++dismissals; }
     void CloseMainWindow() override { mainWindowClosed = true; }
@@ -100,6 +107,7 @@ private:
     std::mutex mutex_;
     std::condition_variable woken_;
     int wakes_ = 0;
+    int progressBoxes_ = 0;
 };
 
 }  // namespace tavrel::testing

@@ -43,6 +43,8 @@ namespace {
 // How often a run's progress box moves on from whatever loop is waiting.
 constexpr double kTickSeconds = 0.1;
 
+void OnRunWoken(void* application) { static_cast<TApplication*>(application)->TickActiveRun(); }
+
 void OnRunTick(void* application) {
     static_cast<TApplication*>(application)->TickActiveRun();
     Fl::repeat_timeout(kTickSeconds, &OnRunTick, application);
@@ -100,9 +102,10 @@ std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& ca
                                [this] { Answer(WindowEvent::BoxClose); });
 }
 
-void TApplication::FocusProgressBox() {
-    if (platform_->progressBox == nullptr) return;
+bool TApplication::FocusProgressBox() {
+    if (platform_->progressBox == nullptr) return false;
     platform_->progressBox->show();  // raised above the main window, and focused
+    return true;
 }
 
 void TApplication::TickWhileARunLasts(bool on) {
@@ -134,6 +137,7 @@ void TApplication::ProcessEvents(std::chrono::milliseconds atMost) {
     Fl::wait(static_cast<double>(atMost.count()) / 1000.0);
 }
 
-void TApplication::Wake() { Fl::awake(); }
+// The run's step is taken on the window's thread, from whatever loop runs.
+void TApplication::Wake() { Fl::awake(&OnRunWoken, this); }
 
 }  // namespace tavrel

@@ -122,11 +122,12 @@ void TApplication::FocusMainWindowItself() {
 
 // Above the main window again, and active: a box that closes hands the
 // activation to its owner, which would otherwise come up over the progress box.
-void TApplication::FocusProgressBox() {
+bool TApplication::FocusProgressBox() {
     HWND box = platform_->progressBox;
-    if (box == nullptr) return;
+    if (box == nullptr) return false;
     SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetActiveWindow(box);
+    return true;
 }
 
 // Called as a run starts and as it ends. While it lasts, a logoff or a
@@ -137,7 +138,7 @@ void TApplication::TickWhileARunLasts(bool on) {
     if (main == nullptr) return;
     if (on) {
         SetTimer(main, Win32MainWindow::kRunTickTimer, 100, nullptr);
-        ShutdownBlockReasonCreate(main, WideText(SessionHeldReason(activeRun_.port)).c_str());
+        ShutdownBlockReasonCreate(main, WideText(SessionHeldReason(run_->Port())).c_str());
     } else {
         KillTimer(main, Win32MainWindow::kRunTickTimer);
         ShutdownBlockReasonDestroy(main);
