@@ -45,7 +45,7 @@ int ListPorts(tavrel::ConsoleStreams& console) {
 // owner would not know when the calculator is done.
 int Erase(const std::string& port, tavrel::ConsoleStreams& console) {
     if (!console.OutReachable()) {
-        console.Err() << "tavrel: " << tavrel::Translate("cannot write to the standard output") << "\n" << std::flush;
+        console.Err() << "tavrel: " << tavrel::CannotWriteTheOutput(0) << "\n" << std::flush;
         return tavrel::ExitFailure;
     }
     return tavrel::EraseFromTerminal(port, {console.Out(), console.Err(), console.OutIsTerminal()});
@@ -60,7 +60,7 @@ int AnswerOnTheTerminal(const tavrel::CommandLineOutcome& outcome) {
         if (!outcome.erasePort.empty()) return Erase(outcome.erasePort, console);
         return Answer(outcome, console);
     } catch (const std::exception& error) {
-        console.Err() << "tavrel: " << error.what() << "\n" << std::flush;
+        console.Err() << "tavrel: " << tavrel::ErrorText(error) << "\n" << std::flush;
         return tavrel::ExitFailure;
     }
 }
@@ -77,6 +77,16 @@ int RunWindow() {
     application.CreateForm(form1);
     application.Run();
     return application.ExitStatus();
+}
+
+// A failure's text as the owner reads it, or its message where even that
+// cannot be made.
+std::string TextOf(const std::exception& error) {
+    try {
+        return tavrel::ErrorText(error);
+    } catch (const std::exception&) {
+        return error.what();
+    }
 }
 
 // The last word of a failure nothing else caught, on the standard error
@@ -103,8 +113,8 @@ int main(int argc, char* argv[]) {
             tavrel::InterpretCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         return outcome.runWindow ? RunWindow() : AnswerOnTheTerminal(outcome);
     } catch (const std::exception& error) {
-        return Failed(error.what());
+        return Failed(TextOf(error));
     } catch (...) {
-        return Failed(tavrel::Translate("an unexpected failure ended the program"));
+        return Failed(tavrel::UnexpectedFailure());
     }
 }

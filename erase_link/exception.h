@@ -1,24 +1,41 @@
 #pragma once
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
 namespace tavrel {
 
+// Marks one of the program's fixed English messages where it is written, its
+// one place: filled in, it is an error's message as it leaves the wire; as it
+// stands, it is the key under which the catalogues keep the owner's words for
+// it, which words/ looks up with the failure's facts as values. The catalogue
+// tool reads this name as its mark. Values stand in "%s", in order.
+constexpr const char* FixedMessage(const char* english) { return english; }
+
+// A fixed message with each "%s" replaced by the next value:
+// "Error: Can not open %s" with "com1" is "Error: Can not open com1".
+std::string MessageWith(const char* message, std::initializer_list<std::string> values);
+
 // The one error the program raises. Its message is the system's own English
 // sentence, exactly: "Error: Can not open com1" (the error display adds the
-// final full stop and the owner's language). Errors that know more carry it
-// as facts beside the message, in a type of their own (PortFailure).
+// final full stop and the owner's language). Each error of the program's own
+// is a type of its own that carries its facts beside the message
+// (PortFailure, RunPreparationFailure, NotAHexDigit); the owner's words are
+// made from those facts, never from the message.
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
 };
 
+// TRANSLATORS: the system would not give the run what it needs to be stopped.
+inline constexpr const char* kCannotPrepareTheRun = FixedMessage("Error: Can not prepare the run");
+
 // The system would not give a run what it needs to be stopped: the run never
-// began, and nothing was sent.
+// began, and nothing was sent. `code` is the errno value it gave.
 class RunPreparationFailure : public Exception {
 public:
-    explicit RunPreparationFailure(int code) : Exception("Error: Can not prepare the run"), code_(code) {}
+    explicit RunPreparationFailure(int code) : Exception(kCannotPrepareTheRun), code_(code) {}
     int Code() const { return code_; }
 
 private:

@@ -12,13 +12,17 @@ PortFacts PortFactsFor(PortSystem system, const std::string& port, const PortCho
     return facts;
 }
 
-std::string PortErrorMessage(PortStep step, const std::string& port) {
+const char* PortErrorSentence(PortStep step) {
     switch (step) {
-        case PortStep::Open: return "Error: Can not open " + port;
-        case PortStep::Configure: return "Error: Can not configure " + port;
-        case PortStep::Write: return "Error: Can not write to " + port;
+        case PortStep::Open: return FixedMessage("Error: Can not open %s");
+        case PortStep::Configure: return FixedMessage("Error: Can not configure %s");
+        case PortStep::Write: return FixedMessage("Error: Can not write to %s");
     }
-    return "Error: Can not use " + port;
+    return FixedMessage("Error: Can not use %s");
+}
+
+std::string PortErrorMessage(PortStep step, const std::string& port) {
+    return MessageWith(PortErrorSentence(step), {port});
 }
 
 }  // namespace tavrel

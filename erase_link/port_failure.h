@@ -75,6 +75,12 @@ struct PortFacts {
 // and the system's reason.
 PortFacts PortFactsFor(PortSystem system, const std::string& port, const PortChoice& choice, SystemError reason);
 
+// The system's message for a failure at `step`, the port in place of its
+// "%s": "Error: Can not open %s", "Error: Can not configure %s", "Error: Can
+// not write to %s". Written once: the wire fills it in for the message, and
+// the owner's first line is looked up with it as the key.
+const char* PortErrorSentence(PortStep step);
+
 // Exactly the system's message: "Error: Can not open com1", "Error: Can not
 // configure com1", "Error: Can not write to com1".
 std::string PortErrorMessage(PortStep step, const std::string& port);

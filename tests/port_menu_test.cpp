@@ -2,6 +2,7 @@
 // the order given, "device: description", the button's own port marked.
 #include "window/label_text.h"
 #include "window/port_menu.h"
+#include "words/button_words.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,10 @@ TEST(PortMenu, TheErrorBoxOffersTheFirstThreePortsPresent) {
          {"COM1", "COM5", "COM7"}},
     };
     for (const auto& c : cases) EXPECT_EQ(PortsToOffer(c.present), c.offered) << c.present.size() << " present";
-    EXPECT_EQ(OfferLabel("COM5"), "Erase on COM5");
-    EXPECT_EQ(OfferLabel("/dev/ttyUSB0"), "Erase on /dev/ttyUSB0");
+    EXPECT_EQ(EraseOnButton("COM5"), "Erase on COM5");
+    EXPECT_EQ(EraseOnButton("/dev/ttyUSB0"), "Erase on /dev/ttyUSB0");
     // An odd name stays on the button's one line.
-    EXPECT_EQ(OfferLabel("/dev/odd\nname\x1b[1m"), "Erase on /dev/odd\\nname\\x1b[1m");
+    EXPECT_EQ(EraseOnButton("/dev/odd\nname\x1b[1m"), "Erase on /dev/odd\\nname\\x1b[1m");
 }
 
 TEST(PortMenu, AnAmpersandInADescriptionShowsAsItself) {
@@ -107,7 +108,7 @@ TEST(FltkTexts, AnAtSignAndAnAmpersandShowAsThemselves) {
         EXPECT_EQ(FltkPlainText(c.text), c.plain) << c.text;
         EXPECT_EQ(FltkButtonText(c.text), c.button) << c.text;
     }
-    EXPECT_EQ(FltkButtonText(OfferLabel("/dev/by-path/a@b&c")), "Erase on /dev/by-path/a@@b&&c");
+    EXPECT_EQ(FltkButtonText(EraseOnButton("/dev/by-path/a@b&c")), "Erase on /dev/by-path/a@@b&&c");
 }
 
 }  // namespace

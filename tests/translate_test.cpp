@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
+#include "erase_link/hex_pairs.h"
 #include "language/translate.h"
 #include "erase_link/port_failure.h"
 #include "words/error_text.h"
@@ -128,6 +130,57 @@ TEST(TranslateTest, OurReasonsAndLabelsUnderAnErrorAreAllTranslated) {
     }
     testing::ChooseEnglishAgain();
     EXPECT_EQ(SystemLine({1167, "", ""}), "(System: error 1167.)");
+}
+
+// An error whose message is another text the catalogue translates ("Cancel"
+// is "Annuler" in French): a text built from the message would show it.
+template <class Error>
+class WithAnotherMessage : public Error {
+public:
+    using Error::Error;
+    const char* what() const noexcept override { return "Cancel"; }
+};
+
+// The text of a port's failure at `step` on `port`.
+std::string PortText(PortStep step, PortTrouble trouble, const std::string& port) {
+    PortFacts facts;
+    facts.port = port;
+    facts.device = "/dev/ttyUSB0";
+    return ErrorText(WithAnotherMessage<PortFailure>(step, trouble, facts));
+}
+
+// Each error of ours reads in the owner's language, worded from its facts
+// whatever its message says; an error that is not ours, or has nothing but
+// its message, is shown as it came, untranslated, with its full stop.
+TEST(ErrorTextTest, EachErrorOfOursIsWordedFromItsFactsNeverFromItsMessage) {
+    testing::ChooseBuiltLanguage(TAVREL_BUILD_LOCALEDIR, "fr_FR.UTF-8");
+    const std::string preparation = ErrorText(WithAnotherMessage<RunPreparationFailure>(EMFILE));
+    const struct {
+        const char* error;
+        std::string text;
+        const char* firstLine;
+    } cases[] = {
+        {"port, open", PortText(PortStep::Open, PortTrouble::InUse, "com1"),
+         "Erreur\u00a0: impossible d'ouvrir com1."},
+        {"port, configure", PortText(PortStep::Configure, PortTrouble::Refused, "com2"),
+         "Erreur\u00a0: impossible de configurer com2."},
+        {"port, write", PortText(PortStep::Write, PortTrouble::Refused, "/dev/ttyUSB0"),
+         "Erreur\u00a0: impossible d'\u00e9crire sur /dev/ttyUSB0."},
+        {"run preparation", preparation,
+         "Erreur\u00a0: impossible de pr\u00e9parer l'effacement."},
+        {"hex digit, a character", ErrorText(WithAnotherMessage<NotAHexDigit>('G', 1)),
+         "Erreur\u00a0: \u00ab\u00a0G\u00a0\u00bb \u00e0 la position 1 n'est pas un chiffre hexad\u00e9cimal."},
+        {"hex digit, a byte", ErrorText(WithAnotherMessage<NotAHexDigit>(0xC3, 12)),
+         "Erreur\u00a0: l'octet 0xC3 \u00e0 la position 12 n'est pas un chiffre hexad\u00e9cimal."},
+        {"not ours", ErrorText(std::runtime_error("Cancel")), "Cancel."},
+        {"ours, with no facts", ErrorText(Exception("Cancel")), "Cancel."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text.substr(0, c.text.find('\n')), c.firstLine) << c.error;
+    // Under a run that could not be prepared, the system's line with its code.
+    const std::string systemLine = "(Syst\u00e8me\u00a0: ", code = "erreur 24.)";
+    EXPECT_EQ(preparation.substr(preparation.find("\n\n") + 2, systemLine.size()), systemLine) << preparation;
+    EXPECT_EQ(preparation.substr(preparation.size() - code.size()), code) << preparation;
+    testing::ChooseEnglishAgain();
 }
 #endif
 

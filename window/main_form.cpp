@@ -4,6 +4,7 @@
 #include "language/translate.h"
 #include "window/application.h"
 #include "window/run_beside_window.h"
+#include "words/button_words.h"
 #include "words/error_text.h"
 #include "words/port_words.h"
 
@@ -64,7 +65,7 @@ void TForm1::WipeUserBankOn(const std::string& port) {
         const std::vector<std::string> devices = PortsToOffer(error.Facts().portsPresent);
         if (devices.empty()) throw;
         std::vector<std::string> labels;
-        for (const std::string& device : devices) labels.push_back(OfferLabel(device));
+        for (const std::string& device : devices) labels.push_back(EraseOnButton(device));
         const int chosen = application_.OfferPorts(ErrorText(error), application_.Title, labels);
         if (chosen >= 0 && static_cast<std::size_t>(chosen) < devices.size()) WipeUserBankOn(devices[chosen]);
     }

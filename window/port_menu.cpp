@@ -1,8 +1,6 @@
 #include "window/port_menu.h"
 
-#include "language/translate.h"
 #include "words/port_words.h"
-#include "words/shown_name.h"
 
 namespace tavrel {
 
@@ -20,10 +18,6 @@ std::vector<std::string> PortsToOffer(const std::vector<SerialPortInfo>& present
     std::vector<std::string> devices;
     for (std::size_t i = 0; i < present.size() && i < kMostOffered; ++i) devices.push_back(present[i].device);
     return devices;
-}
-
-std::string OfferLabel(const std::string& device) {
-    return FillIn(Translate("Erase on %s"), {ShownName(device)});
 }
 
 std::string MenuLabelText(const std::string& text) {

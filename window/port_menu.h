@@ -30,12 +30,8 @@ std::vector<PortMenuEntry> PortMenuFor(const std::string& port, const PortPlaces
 std::string MenuLabelText(const std::string& text);
 
 // The devices the error box offers when nothing is behind the port clicked:
-// the first three ports present, in discovery's order.
+// the first three ports present, in discovery's order (each button worded
+// by EraseOnButton).
 std::vector<std::string> PortsToOffer(const std::vector<SerialPortInfo>& present);
-
-// The label of the error box's button that erases on the device, as the
-// owner reads it: each toolkit marks it up for its buttons.
-std::string OfferLabel(const std::string& device);
-
 
 }  // namespace tavrel

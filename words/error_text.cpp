@@ -1,6 +1,7 @@
 #include "words/error_text.h"
 
 #include "erase_link/exception.h"
+#include "erase_link/hex_pairs.h"
 #include "erase_link/port_failure.h"
 #include "erase_link/system_error.h"
 #include "language/translate.h"
@@ -10,9 +11,11 @@ namespace tavrel {
 namespace {
 
 std::string PreparationText(const RunPreparationFailure& failure) {
-    // TRANSLATORS: the system would not give the run what it needs to be stopped.
-    return WithFullStop(Translate("Error: Can not prepare the run")) + "\n\n" +
-           SystemLine(ErrnoReason(failure.Code()));
+    return WithFullStop(Translate(kCannotPrepareTheRun)) + "\n\n" + SystemLine(ErrnoReason(failure.Code()));
+}
+
+std::string NotAHexDigitText(const NotAHexDigit& failure) {
+    return WithFullStop(FillIn(Translate(failure.Sentence()), {failure.ByteAsNamed(), std::to_string(failure.Position())}));
 }
 
 }  // namespace
@@ -23,6 +26,8 @@ std::string CannotWriteTheOutput(int code) {
     return FillIn(Translate(sentence), {SystemWordsIn(ErrnoReason(code), HasTranslation(sentence))});
 }
 
+std::string UnexpectedFailure() { return Translate("an unexpected failure ended the program"); }
+
 std::string WithFullStop(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
         return message + ".";
@@ -30,14 +35,15 @@ std::string WithFullStop(const std::string& message) {
     return message;
 }
 
-// Our own errors' messages are fixed English sentences: the English is the
-// key to the owner's. Anything else is shown as it came.
+// Each error of ours is worded from its facts, in the owner's language.
+// Anything else carries no facts to word it from (a failure of the standard
+// library, an Exception made of a message alone) and is shown as it came.
 std::string ErrorText(const std::exception& error) {
     if (const auto* port = dynamic_cast<const PortFailure*>(&error)) {
         return WithFullStop(FirstLine(port->Step(), port->Facts().port)) + "\n\n" + PortFailureExplanation(*port);
     }
     if (const auto* preparation = dynamic_cast<const RunPreparationFailure*>(&error)) return PreparationText(*preparation);
-    if (dynamic_cast<const Exception*>(&error) != nullptr) return WithFullStop(Translate(error.what()));
+    if (const auto* digit = dynamic_cast<const NotAHexDigit*>(&error)) return NotAHexDigitText(*digit);
     return WithFullStop(error.what());
 }
 

@@ -10,9 +10,15 @@ namespace tavrel {
 std::string WithFullStop(const std::string& message);
 
 // The whole text of an error, as every face shows it, in the owner's
-// language: the message with its full stop, then, after a blank line, what
-// went wrong and what to do next where the error's facts tell them.
+// language, made from the error's facts: its first line with its full stop,
+// then, after a blank line, what went wrong and what to do next where the
+// facts tell them. An error that is not one of the program's own is shown
+// as its message came, with its full stop.
 std::string ErrorText(const std::exception& error);
+
+// That the program ended on a failure that told nothing of itself, without
+// "tavrel: ".
+std::string UnexpectedFailure();
 
 // That an answer could not be written whole, with the system's reason for
 // the errno value `code` (none when 0), without "tavrel: ".

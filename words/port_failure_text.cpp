@@ -307,13 +307,10 @@ std::string SystemLineOf(const PortFacts& facts) {
 
 }  // namespace
 
+// The wire's own message is the key: the first line is the one text both
+// come from, the port shown as the owner reads names.
 std::string FirstLine(PortStep step, const std::string& port) {
-    switch (step) {
-        case PortStep::Open: return FillIn(Translate("Error: Can not open %s"), {ShownName(port)});
-        case PortStep::Configure: return FillIn(Translate("Error: Can not configure %s"), {ShownName(port)});
-        case PortStep::Write: return FillIn(Translate("Error: Can not write to %s"), {ShownName(port)});
-    }
-    return FillIn(Translate("Error: Can not use %s"), {ShownName(port)});
+    return FillIn(Translate(PortErrorSentence(step)), {ShownName(port)});
 }
 
 std::string PortFailureExplanation(const PortFailure& failure) {

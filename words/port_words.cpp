@@ -1,5 +1,7 @@
 #include "words/port_words.h"
 
+#include <initializer_list>
+
 #include "language/translate.h"
 #include "words/shown_name.h"
 
@@ -41,5 +43,23 @@ std::string DescribePortNow(const std::string& port, const PortPlaces& places) {
 }
 
 std::string NoPortPresent() { return Translate("No serial port is present on this computer."); }
+
+std::string PortListing(const std::vector<SerialPortInfo>& present) {
+    std::string text;
+    for (const SerialPortInfo& port : present) {
+        text += DescribeSerialPort(port);
+        if (!port.stableName.empty()) text += " (" + ShownName(port.stableName) + ")";
+        text += "\n";
+    }
+    if (present.empty()) text += NoPortPresent() + "\n";
+    for (const std::string port : {"com1", "com2", "com3"}) {
+        const PortChoice choice = ChoosePort(port, present);
+        // TRANSLATORS: a port of the window and the device behind it, "com1: /dev/ttyS0: 16550A".
+        text += !choice.device.empty() ? FillIn(Translate("%1$s: %2$s"), {port, DescribePort(port, choice, present)})
+                                       : FillIn(Translate("%s: no serial port is behind it"), {port});
+        text += "\n";
+    }
+    return text;
+}
 
 }  // namespace tavrel

@@ -28,4 +28,10 @@ std::string DescribePortNow(const std::string& port, const PortPlaces& places = 
 // That the computer has no serial port at all.
 std::string NoPortPresent();
 
+// The answer to --list-ports: the ports `present`, one a line
+// ("/dev/ttyUSB0: FTDI FT232R USB UART", with its stable name in brackets
+// where it has one), or a line saying there is none; then a line each on
+// what com1, com2 and com3 stand for among them.
+std::string PortListing(const std::vector<SerialPortInfo>& present);
+
 }  // namespace tavrel

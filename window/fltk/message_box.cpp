@@ -11,7 +11,7 @@
 #include "window/fltk/box_window.h"
 #include "window/fltk/sign_icon.h"
 #include "window/label_text.h"
-#include "language/translate.h"
+#include "words/button_words.h"
 
 namespace tavrel {
 namespace {
@@ -92,10 +92,10 @@ int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
     }
     const std::size_t own = choices.size();  // the box's own buttons from here
     if (yesNo) {
-        choices.push_back({Translate("Yes"), IDYES, &answer, nullptr});
-        choices.push_back({Translate("No"), IDNO, &answer, nullptr});
+        choices.push_back({YesButton(), IDYES, &answer, nullptr});
+        choices.push_back({NoButton(), IDNO, &answer, nullptr});
     } else {
-        choices.push_back({Translate("OK"), IDOK, &answer, nullptr});
+        choices.push_back({OkButton(), IDOK, &answer, nullptr});
     }
     // A button as wide as its label needs, never narrower than a box's own,
     // never wider than the screen: a label too long for it keeps the end of

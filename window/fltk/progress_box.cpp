@@ -12,7 +12,7 @@
 #include "window/box_layout.h"
 #include "window/fltk/box_window.h"
 #include "window/label_text.h"
-#include "language/translate.h"
+#include "words/button_words.h"
 
 namespace tavrel {
 namespace {
@@ -46,7 +46,7 @@ public:
                     break;
                 case ProgressPart::Cancel:
                     widget = cancel_ = new Button(look, x, y, w, h, WindowState::Running);
-                    cancel_->copy_label(Translate("Cancel").c_str());
+                    cancel_->copy_label(CancelButton().c_str());
                     cancel_->callback(&OnCancel, this);
                     break;
             }

@@ -7,7 +7,7 @@
 #include "window/desktop_scale.h"
 #include "window/win32/dialog_font.h"
 #include "window/win32/placement.h"
-#include "language/translate.h"
+#include "words/button_words.h"
 #include "window/window_rules.h"
 
 namespace tavrel {
@@ -41,7 +41,7 @@ public:
                 case ProgressPart::StatusLine: status_ = Child("STATIC", SS_LEFT | SS_NOPREFIX, part.place, 0, font); break;
                 case ProgressPart::Cancel:
                     cancel_ = Child("BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, part.place, IDCANCEL, font);
-                    SetWindowTextA(cancel_, Translate("Cancel").c_str());
+                    SetWindowTextA(cancel_, CancelButton().c_str());
                     break;
             }
         }

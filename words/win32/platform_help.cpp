@@ -1,4 +1,4 @@
-#include "app/platform_help.h"
+#include "words/platform_help.h"
 
 #include "language/translate.h"
 
