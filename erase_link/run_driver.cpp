@@ -16,20 +16,30 @@ RunDriver::RunDriver(std::string port, EraseRun::LineOpener open, EraseRun::Paus
 
 RunSnapshot RunDriver::Step() {
     RunSnapshot state = run_.Snapshot();
-    switch (face_.Request(state)) {
-        case RunRequest::None: break;
-        case RunRequest::Stop: run_.Stop(); break;
-        case RunRequest::EndNow: run_.EndNow(); break;
-    }
-    state = run_.Snapshot();
-    // The phases in between are told too: the face never misses the last
-    // packet's beginning, however late it looks.
-    while (toldPhase_ < state.phase) {
-        toldPhase_ = static_cast<RunPhase>(static_cast<int>(toldPhase_) + 1);
-        face_.PhaseBegan(toldPhase_);
+    TellPhasesUpTo(state);
+    const RunRequest request = face_.Request(state);
+    if (request != RunRequest::None) {
+        if (request == RunRequest::Stop) run_.Stop();
+        if (request == RunRequest::EndNow) run_.EndNow();
+        state = run_.Snapshot();
+        TellPhasesUpTo(state);
     }
     if (!state.Ended()) face_.ShowProgress(state);
     return state;
+}
+
+// The phases in between are told too: the face never misses the last
+// packet's beginning, however late it looks. A run may end from any phase,
+// and then only its end is told.
+void RunDriver::TellPhasesUpTo(const RunSnapshot& state) {
+    if (state.Ended() && toldPhase_ != RunPhase::Ended) {
+        toldPhase_ = RunPhase::Ended;
+        face_.PhaseBegan(toldPhase_, state);
+    }
+    while (toldPhase_ < state.phase) {
+        toldPhase_ = static_cast<RunPhase>(static_cast<int>(toldPhase_) + 1);
+        face_.PhaseBegan(toldPhase_, state);
+    }
 }
 
 RunSnapshot RunDriver::Drive() {

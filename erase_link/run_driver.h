@@ -25,8 +25,9 @@ public:
     // From the run's thread, at each change: the face's thread is to look
     // at the run soon (a step of the driver, or the end of Wait).
     virtual void Wake() = 0;
-    // The run has moved on to `phase`: each phase once, in order.
-    virtual void PhaseBegan(RunPhase phase) = 0;
+    // The run has moved on to `phase`, and stands as `state` says: each
+    // phase it goes through once, in order.
+    virtual void PhaseBegan(RunPhase phase, const RunSnapshot& state) = 0;
     // Where the run stands now, at each step until it ends.
     virtual void ShowProgress(const RunSnapshot& state) = 0;
     // The owner's request since the last step, if any.
@@ -57,6 +58,8 @@ public:
     RunSnapshot Drive();
 
 private:
+    void TellPhasesUpTo(const RunSnapshot& state);
+
     RunFace& face_;
     RunPhase toldPhase_ = RunPhase::Opening;
     EraseRun run_;  // last: its thread wakes the face from its start

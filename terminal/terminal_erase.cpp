@@ -209,7 +209,7 @@ public:
 
     void Wake() override { interruptions_.Wake(); }
 
-    void PhaseBegan(RunPhase) override {}
+    void PhaseBegan(RunPhase, const RunSnapshot&) override {}
 
     // The session's end is held while the run can still be cut short.
     void ShowProgress(const RunSnapshot& state) override {

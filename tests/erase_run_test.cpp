@@ -2,6 +2,7 @@
 // gate that holds the run at one send or one pause, so that a request lands
 // exactly where each row says: the stop rule, the outcome and the port.
 #include "erase_link/erase_run.h"
+#include "erase_link/run_driver.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -219,6 +220,91 @@ TEST(EraseRun, AFailureToOpenEndsTheRunWithTheErrorAndNothingSent) {
         std::rethrow_exception(end.error);
     } catch (const Exception& error) {
         EXPECT_STREQ(error.what(), "Error: Can not open com3");
+    }
+}
+
+// A face that records what the driver tells it and asks what its row says,
+// letting the gate go once it has asked.
+class RecordingFace final : public RunFace {
+public:
+    enum class Asks { Nothing, StopAfterThreeSends, EndNowOnceSequenceSent };
+    RecordingFace(Gate& gate, Asks asks) : gate_(gate), asks_(asks) {}
+
+    std::vector<RunPhase> phases;
+    int notices = 0;
+
+    void Wake() override {}
+    void PhaseBegan(RunPhase phase, const RunSnapshot&) override { phases.push_back(phase); }
+    void ShowProgress(const RunSnapshot&) override {}
+    RunRequest Request(const RunSnapshot& state) override {
+        if (asked_) return RunRequest::None;
+        if (asks_ == Asks::StopAfterThreeSends && state.sendsDone >= 3) return Asked(RunRequest::Stop);
+        if (asks_ == Asks::EndNowOnceSequenceSent && state.SequenceSent()) {
+            gate_.Release();  // EndNow waits for the run, which the gate holds
+            return Asked(RunRequest::EndNow);
+        }
+        return RunRequest::None;
+    }
+    void Wait(std::chrono::milliseconds) override {
+        if (asked_) gate_.Release();
+        std::this_thread::sleep_for(1ms);
+    }
+    void ShowNotice() override { ++notices; }
+
+private:
+    RunRequest Asked(RunRequest request) {
+        asked_ = true;
+        return request;
+    }
+    Gate& gate_;
+    const Asks asks_;
+    bool asked_ = false;
+};
+
+// Each face hears every phase the run goes through, once and in order, even
+// when it looks late; a run that ends early tells only its end.
+TEST(RunDriver, TellsTheFaceEachPhaseTheRunWentThroughAndPassesItsRequestsOn) {
+    using P = RunPhase;
+    using Asks = RecordingFace::Asks;
+    const struct {
+        const char* where;
+        int heldAtPause;  // 0: never held
+        Asks asks;
+        bool opens;
+        std::vector<RunPhase> phases;
+        int notices;
+        WipeOutcome outcome;
+    } rows[] = {
+        {"a whole run", 0, Asks::Nothing, true, {P::Sending, P::LastPacket, P::WaitingForReboot, P::Notice, P::Ended},
+         1, WipeOutcome::Finished},
+        {"stopped after three sends", 3, Asks::StopAfterThreeSends, true, {P::Sending, P::Ended}, 0,
+         WipeOutcome::Stopped},
+        {"ended in the wait for the reboot", 28, Asks::EndNowOnceSequenceSent, true,
+         {P::Sending, P::LastPacket, P::WaitingForReboot, P::Ended}, 0, WipeOutcome::NoticeSkipped},
+        {"a port that does not open", 0, Asks::Nothing, false, {P::Ended}, 0, WipeOutcome::Stopped},
+    };
+    for (const auto& row : rows) {
+        Gate gate(Gate::At::Pause, row.heldAtPause);
+        RecordingFace face(gate, row.asks);
+        RunDriver driver(
+            "com1",
+            [&](const std::string& port, const StopSignal& stop) -> std::unique_ptr<SerialLine> {
+                if (!row.opens) throw Exception("Error: Can not open " + port);
+                return std::make_unique<GatedLine>(gate, stop);
+            },
+            [&gate, pauses = 0](std::chrono::milliseconds, StopSignal& stop) mutable {
+                gate.Reach(Gate::At::Pause, ++pauses);
+                return stop.PauseAtLeast(0ms);
+            },
+            face);
+        const RunSnapshot end = driver.Drive();
+        EXPECT_EQ(face.phases, row.phases) << row.where;
+        EXPECT_EQ(face.notices, row.notices) << row.where;
+        EXPECT_EQ(static_cast<bool>(end.error), !row.opens) << row.where;
+        if (row.opens) {
+            EXPECT_EQ(end.outcome, row.outcome) << row.where;
+        }
+        EXPECT_FALSE(gate.LineOpen()) << row.where << ": the port is released";
     }
 }
 

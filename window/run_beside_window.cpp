@@ -37,8 +37,8 @@ public:
 
     void Wake() override { application_.Wake(); }
 
-    void PhaseBegan(RunPhase phase) override {
-        if (phase == RunPhase::WaitingForReboot) sequenceSent_ = true;
+    void PhaseBegan(RunPhase phase, const RunSnapshot& state) override {
+        sequenceSent_ = state.SequenceSent();
         if (phase != RunPhase::Ended) {
             application_.RunMovedOn(phase);
         } else if (driver_ != nullptr) {
