@@ -28,6 +28,11 @@ RunSnapshot RunDriver::Step() {
     return state;
 }
 
+RunSnapshot RunDriver::EndNow() {
+    run_.EndNow();
+    return run_.Snapshot();
+}
+
 // The phases in between are told too: the face never misses the last
 // packet's beginning, however late it looks. A run may end from any phase,
 // and then only its end is told.

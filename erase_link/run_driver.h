@@ -57,6 +57,11 @@ public:
     // run ended.
     RunSnapshot Drive();
 
+    // For an end that cannot wait for the face's loop (the program goes away
+    // at once): ends the run as EraseRun::EndNow does and returns how it
+    // ended once its port is released. The face hears nothing more of it.
+    RunSnapshot EndNow();
+
 private:
     void TellPhasesUpTo(const RunSnapshot& state);
 

@@ -29,7 +29,8 @@ public:
     virtual void Step() = 0;
     // For an end that cannot wait for the window's loop (the display lost,
     // the session ending): ends the run and returns once its port is
-    // released, with whether the whole sequence went out.
+    // released, with whether the whole sequence went out. The program ends
+    // right after: nothing is shown or closed meanwhile.
     virtual bool EndAndWait() = 0;
 };
 

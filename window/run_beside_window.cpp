@@ -54,7 +54,7 @@ public:
     // Cancel and a close stop what can be stopped; once the whole sequence
     // is out a close skips the wait and the notice (EraseRun::EndNow).
     RunRequest Request(const RunSnapshot& state) override {
-        if (endNow_ || (application_.Ending() && state.SequenceSent())) return RunRequest::EndNow;
+        if (application_.Ending() && state.SequenceSent()) return RunRequest::EndNow;
         if (application_.Ending() || (box_ && box_->CancelPressed())) return RunRequest::Stop;
         return RunRequest::None;
     }
@@ -72,11 +72,8 @@ public:
     void Step() override {
         if (driver_ != nullptr) driver_->Step();
     }
-    bool EndAndWait() override {
-        endNow_ = true;
-        Step();
-        return sequenceSent_;
-    }
+    // Nothing is drawn any more: the program goes away as this returns.
+    bool EndAndWait() override { return driver_ != nullptr && driver_->EndNow().SequenceSent(); }
 
 private:
     TApplication& application_;
@@ -86,7 +83,6 @@ private:
     std::unique_ptr<ProgressBox> box_;  // gone once the notice is up
     RunDriver* driver_ = nullptr;       // while the application follows the run
     bool sequenceSent_ = false;
-    bool endNow_ = false;
 };
 
 }  // namespace
