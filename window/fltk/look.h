@@ -44,10 +44,10 @@ std::optional<WindowEvent> ButtonKeyEvent(int key);
 
 // FLTK marks focus with a dotted frame; a thin solid one inside the border
 // reads as a current desktop does. Its keys are answered as the rule book
-// says for the state the application is in: Return presses the button with
-// the focus in boxes, never in the main window, as Space does, so a box's
+// says for the state the application is in. Return presses the focused
+// button as Space does (in boxes; never in the main window), so a box's
 // default button takes no Return away from another; Space and the focus's
-// moves are FLTK's own once the rule book allows them.
+// moves are left to FLTK once the rule book allows them.
 template <class ButtonBase>
 class SolidFocusButton : public ButtonBase {
 public:
