@@ -71,7 +71,8 @@ TEST(TApplication, ShowsAnErrorFromAHandlerWithStopIconAndGoesOn) {
     application.HandleEvent([] { throw Exception("Error: Can not configure com2"); });
     application.HandleEvent([] {});
     EXPECT_THAT(application.boxes,
-                ::testing::ElementsAre(Box{"Error: Can not configure com2.", "tavrel", MB_OK | MB_ICONSTOP}));
+                ::testing::ElementsAre(
+                    Box{"Error: Can not configure com2.", "tavrel", {BoxButtons::Ok, BoxSign::Stop}}));
 }
 
 TEST(TApplication, ShowsTheCauseAfterABlankLineUnderTheUnchangedMessage) {
@@ -89,8 +90,8 @@ TEST(TApplication, ShowsTheCauseAfterABlankLineUnderTheUnchangedMessage) {
                 ::testing::ElementsAre(Box{"Error: Can not open com1.\n\n"
                                            "com1 (/dev/ttyUSB0) is in use by minicom (process 42). Close that "
                                            "program, or wait until it is done, then try again.",
-                                           "tavrel", MB_OK | MB_ICONSTOP},
-                                       Box{"Disk full.", "tavrel", MB_OK | MB_ICONSTOP}));
+                                           "tavrel", {BoxButtons::Ok, BoxSign::Stop}},
+                                       Box{"Disk full.", "tavrel", {BoxButtons::Ok, BoxSign::Stop}}));
 }
 
 }  // namespace

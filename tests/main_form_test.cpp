@@ -48,7 +48,8 @@ TEST_F(TForm1Test, ClickOnAPortThatCannotBeOpenedShowsTheOpenErrorEachTime) {
             ::testing::Field(&Box::text, ::testing::StartsWith("Error: Can not open " + port + ".\n\n")),
             ::testing::Field(&Box::text, ::testing::HasSubstr("TAVREL_" + std::string("COM") + port.substr(3) +
                                                               " names " + testing::kMissingDevice)),
-            ::testing::Field(&Box::caption, "tavrel"), ::testing::Field(&Box::flags, MB_OK | MB_ICONSTOP));
+            ::testing::Field(&Box::caption, "tavrel"),
+            ::testing::Field(&Box::style, BoxStyle{BoxButtons::Ok, BoxSign::Stop}));
     };
     EXPECT_THAT(application_.boxes, ::testing::ElementsAre(openError("com3"), openError("com3"), openError("com1")));
     EXPECT_FALSE(application_.RunInProgress());
@@ -76,7 +77,8 @@ TEST_F(TForm1Test, CancelStopsTheRunReleasesThePortAndTellsTheOwner) {
     EXPECT_GE(sent, 2u);
     EXPECT_LT(sent, 26u);
     EXPECT_THAT(application_.boxes,
-                ::testing::ElementsAre(Box{WipeCancelledText("com2"), "tavrel", MB_OK | MB_ICONWARNING}));
+                ::testing::ElementsAre(
+                    Box{WipeCancelledText("com2"), "tavrel", {BoxButtons::Ok, BoxSign::Warning}}));
     EXPECT_EQ(application_.progressCaptions, std::vector<std::string>{"Erasing Port 0"});
     ASSERT_FALSE(application_.views.empty());
     EXPECT_TRUE(application_.views.front().cancellable);
@@ -89,7 +91,7 @@ TEST_F(TForm1Test, CancelStopsTheRunReleasesThePortAndTellsTheOwner) {
 TEST_F(TForm1Test, CloseDuringARunIsAskedAboutOnceAndConfirmedStopsTheRunWithoutFurtherBoxes) {
     PseudoTerminal far;
     testing::PointPortAt(1, far.Path());
-    application_.answer = IDYES;
+    application_.answer = BoxAnswer::Yes;
     bool asked = false;
     application_.duringEvents = [&] {
         if (!asked && far.Arrivals().size() >= 2) {
@@ -105,7 +107,7 @@ TEST_F(TForm1Test, CloseDuringARunIsAskedAboutOnceAndConfirmedStopsTheRunWithout
     application_.HandleEvent(form_.Controls[0].onClick);
 
     ASSERT_EQ(application_.boxes.size(), 1u) << "only the question, once, and no cancel notice";
-    EXPECT_EQ(application_.boxes[0].flags, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(application_.boxes[0].style, (BoxStyle{BoxButtons::YesNo, BoxSign::Question}));
     EXPECT_TRUE(application_.Ending());
     EXPECT_TRUE(application_.mainWindowClosed);
     EXPECT_LT(far.Arrivals().size(), 26u);
@@ -116,7 +118,7 @@ TEST_F(TForm1Test, CloseDuringARunIsAskedAboutOnceAndConfirmedStopsTheRunWithout
 TEST_F(TForm1Test, AQuestionLeftOpenAcrossTheLastPacketIsAskedAgainAsCompleteAndItsYesClosesAtOnce) {
     PseudoTerminal far;
     testing::PointPortAt(1, far.Path());
-    application_.answer = IDYES;
+    application_.answer = BoxAnswer::Yes;
     bool asked = false;
     application_.duringEvents = [&] {
         if (!asked && far.Arrivals().size() >= 2) {
@@ -137,7 +139,8 @@ TEST_F(TForm1Test, AQuestionLeftOpenAcrossTheLastPacketIsAskedAgainAsCompleteAnd
     ASSERT_EQ(application_.boxes.size(), 2u) << "the question again, and no notice";
     EXPECT_THAT(application_.boxes[0].text, ::testing::HasSubstr("will not get the whole sequence"));
     EXPECT_THAT(application_.boxes[1].text, ::testing::HasSubstr("The erase sequence is complete"));
-    EXPECT_EQ(application_.boxes[1].flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) << "the safe answer first";
+    EXPECT_EQ(application_.boxes[1].style, (BoxStyle{BoxButtons::YesNoDefaultNo, BoxSign::Question}))
+        << "the safe answer first";
     EXPECT_TRUE(application_.mainWindowClosed);
     EXPECT_EQ(far.ArrivalsSoFar().size(), 57u);
     EXPECT_TRUE(Released(far));
@@ -233,7 +236,7 @@ TEST_F(TForm1Test, TheSessionEndIsRefusedBeforeTheLastPacketAndEndingItReleasesT
 TEST_F(TForm1Test, DuringARunTheProgressBoxTakesTheFocusBackAfterABoxAndKeepsCountingInNestedLoops) {
     PseudoTerminal far;
     testing::PointPortAt(1, far.Path());
-    application_.answer = IDNO;
+    application_.answer = BoxAnswer::No;
     bool asked = false;
     auto focusAfterTheQuestion = RecordingApplication::Focus::None;
     application_.duringEvents = [&] {

@@ -168,7 +168,7 @@ TEST(TApplicationRules, AnEndWithABoxUpLetsTheBoxGoFirstAndAnOfferedPortStartsNo
 
 TEST(TApplicationRules, TheFocusAfterABoxIsOnTheWindowItself) {
     RecordingApplication application;
-    application.MessageBox("Error: Can not open com3.", "tavrel", MB_OK | MB_ICONSTOP);
+    application.MessageBox("Error: Can not open com3.", "tavrel", {BoxButtons::Ok, BoxSign::Stop});
     EXPECT_EQ(application.focus, RecordingApplication::Focus::MainWindow);
     EXPECT_FALSE(application.mainWindowClosed);
 }

@@ -148,16 +148,17 @@ void TApplication::AskWhetherToStop() {
     // The run's own wake-up ends each wait; the bound only keeps a lost one
     // from holding the question back.
     constexpr std::chrono::seconds kAtMost{1};
-    int answer = kNoAnswer;
+    BoxAnswer answer = kNoAnswer;
     bool complete = false;
     do {
         while (RunState() == WindowState::LastPacketOut && !run_->SequenceSent() && !Ending()) ProcessEvents(kAtMost);
         complete = RunInProgress() && run_->SequenceSent();
         answer = complete ? ShowBoxAs(WindowState::CloseQuestion, SequenceCompleteQuestion(), Title,
-                                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
-                          : ShowBoxAs(WindowState::CloseQuestion, StopTheRunQuestion(), Title, MB_YESNO | MB_ICONQUESTION);
+                                      {BoxButtons::YesNoDefaultNo, BoxSign::Question})
+                          : ShowBoxAs(WindowState::CloseQuestion, StopTheRunQuestion(), Title,
+                                      {BoxButtons::YesNo, BoxSign::Question});
     } while (answer == kNoAnswer && !Ending() && RunInProgress() && !complete);
-    if (answer == IDYES) EndTheRunThenEnd();
+    if (answer == BoxAnswer::Yes) EndTheRunThenEnd();
 }
 
 void TApplication::OpenPortMenu(WindowEvent opener, const Control& control,
@@ -177,7 +178,9 @@ void TApplication::OpenPortMenu(WindowEvent opener, const Control& control,
     if (!device.empty()) HandleEvent([&] { control.onPortChosen(device); });
 }
 
-void TApplication::ShowNotice() { ShowBoxAs(WindowState::Notice, NoticeText(), NoticeCaption(), MB_OK); }
+void TApplication::ShowNotice() {
+    ShowBoxAs(WindowState::Notice, NoticeText(), NoticeCaption(), {BoxButtons::Ok, BoxSign::NoSign});
+}
 
 namespace {
 
@@ -215,16 +218,17 @@ void TApplication::AfterABox() {
     if (!FocusProgressBox()) FocusMainWindowItself();
 }
 
-int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    return ShowBoxAs(WindowState::ErrorBox, text, caption, flags);
+BoxAnswer TApplication::MessageBox(const std::string& text, const std::string& caption, BoxStyle style) {
+    return ShowBoxAs(WindowState::ErrorBox, text, caption, style);
 }
 
-int TApplication::ShowBoxAs(WindowState state, const std::string& text, const std::string& caption, unsigned flags) {
+BoxAnswer TApplication::ShowBoxAs(WindowState state, const std::string& text, const std::string& caption,
+                                  BoxStyle style) {
     if (Ending()) return kNoAnswer;
-    int answer = kNoAnswer;
+    BoxAnswer answer = kNoAnswer;
     {
         const ShownWhileUp box(shown_, state);
-        answer = ShowMessageBox(text, caption, flags);
+        answer = ShowMessageBox(text, caption, style);
         if (BoxesShouldLetGo()) answer = kNoAnswer;
     }
     AfterABox();
@@ -249,7 +253,7 @@ std::unique_ptr<ProgressBox> TApplication::OpenProgressBox(const std::string& ca
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    MessageBox(ErrorText(error), Title, MB_OK | MB_ICONSTOP);
+    MessageBox(ErrorText(error), Title, {BoxButtons::Ok, BoxSign::Stop});
 }
 
 }  // namespace tavrel

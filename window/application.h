@@ -34,16 +34,24 @@ public:
     virtual bool EndAndWait() = 0;
 };
 
-// Message box flags and answers, with the values Windows gives them.
-enum MessageBoxFlags : unsigned {
-    MB_OK = 0x00000000u,
-    MB_YESNO = 0x00000004u,
-    MB_ICONSTOP = 0x00000010u,
-    MB_ICONQUESTION = 0x00000020u,
-    MB_ICONWARNING = 0x00000030u,
-    MB_DEFBUTTON2 = 0x00000100u,
+// What a message box shows, for each toolkit to draw in its own way: its
+// buttons, with the one that has the focus first, and the sign beside its
+// text.
+enum class BoxButtons {
+    Ok,
+    YesNo,           // Yes has the focus first
+    YesNoDefaultNo,  // No has it: the safe answer first
 };
-enum MessageBoxAnswer : int { IDOK = 1, IDYES = 6, IDNO = 7 };
+enum class BoxSign { NoSign, Stop, Question, Warning };
+struct BoxStyle {
+    BoxButtons buttons = BoxButtons::Ok;
+    BoxSign sign = BoxSign::NoSign;
+};
+inline bool operator==(BoxStyle a, BoxStyle b) { return a.buttons == b.buttons && a.sign == b.sign; }
+inline bool operator!=(BoxStyle a, BoxStyle b) { return !(a == b); }
+
+// The button a box was closed with, or Unanswered for a box let go.
+enum class BoxAnswer { Unanswered, Ok, Yes, No };
 
 // The title an application gets when it never sets one: the executable's file
 // name without its directory, cut at its first full stop, every letter after
@@ -90,8 +98,8 @@ public:
     void Run();
 
     // Modal, owned by the main window; returns once dismissed, with the
-    // answer (IDOK, or IDYES / IDNO for MB_YESNO).
-    int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    // button it was closed with (Escape and its close give OK, or No).
+    BoxAnswer MessageBox(const std::string& text, const std::string& caption, BoxStyle style);
     // The error box of a port with nothing behind it, which offers the ports
     // present (`offered`: a button's label each, three at most) beside OK;
     // returns the index of the one chosen, or -1 for OK, Escape or closing.
@@ -163,7 +171,7 @@ public:
     // went out while it was up).
     bool BoxesShouldLetGo() const { return !shown_.back().holds; }
     // A box let go answers this.
-    static constexpr int kNoAnswer = 0;
+    static constexpr BoxAnswer kNoAnswer = BoxAnswer::Unanswered;
     // The program is to end: a run ends at once (stopped, or with its last
     // packet out, without the wait and the notice), and the main window
     // closes once nothing is left up.
@@ -175,7 +183,7 @@ public:
 protected:
     // What each platform does in its own files; the rules around them are
     // kept once, in application.cpp. A box let go returns kNoAnswer.
-    virtual int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    virtual BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, BoxStyle style);
     virtual int ShowPortOfferBox(const std::string& text, const std::string& caption,
                                  const std::vector<std::string>& offered);
     virtual std::unique_ptr<ProgressBox> ShowProgressBox(const std::string& caption);
@@ -202,7 +210,7 @@ private:
     };
     class ShownWhileUp;
 
-    int ShowBoxAs(WindowState state, const std::string& text, const std::string& caption, unsigned flags);
+    BoxAnswer ShowBoxAs(WindowState state, const std::string& text, const std::string& caption, BoxStyle style);
     std::size_t RunLayer() const;
     WindowState RunState() const;
     bool BoxOrMenuUp() const;

@@ -119,7 +119,7 @@ void WipeUserBankBesideWindow(TApplication& application, const std::string& port
     if (application.Ending()) return;
     if (end.error) std::rethrow_exception(end.error);
     if (end.outcome == WipeOutcome::Stopped) {
-        application.MessageBox(WipeCancelledText(port), application.Title, MB_OK | MB_ICONWARNING);
+        application.MessageBox(WipeCancelledText(port), application.Title, {BoxButtons::Ok, BoxSign::Warning});
     }
 }
 

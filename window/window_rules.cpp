@@ -22,6 +22,18 @@ using Row = std::array<WindowOutcome, kEvents>;
 // everything else the window's thread does. A close of the progress box is a
 // close of the window (the focus is on the box during a run); a close of any
 // other box is that box's Escape.
+//
+// Where our own code hears a key or a close it asks TApplication::Answer
+// about the state on top and carries out the outcome: the main window, the
+// progress box, and on Linux every box. Where the toolkit's own loop holds
+// the keyboard, the toolkit carries a cell out by itself, with no hook of
+// ours, and these cells only say what it does:
+// - on Windows, the error box and the notice (the system's message box), the
+//   box that offers ports and the close question (task dialogs): Return's
+//   and Space's PressFocusedButton, Escape's and the box's close's Dismiss,
+//   Tab's MoveFocus, in ErrorBox, OfferBox, CloseQuestion and Notice;
+// - on both, the port menu (a popup menu's own loop): Return's
+//   ChooseMarkedLine and Escape's Dismiss in PortMenu.
 constexpr std::array<Row, kStates> kRules{{
     /* Idle */ {O::End, O::End, O::End, O::End,  //
                 O::Nothing, O::PressFocusedButton, O::Nothing, O::MoveFocus,

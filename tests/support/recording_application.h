@@ -17,10 +17,13 @@ namespace tavrel::testing {
 
 struct Box {
     std::string text, caption;
-    unsigned flags;
-    bool operator==(const Box& o) const { return text == o.text && caption == o.caption && flags == o.flags; }
+    BoxStyle style;
+    bool operator==(const Box& o) const { return text == o.text && caption == o.caption && style == o.style; }
 };
-inline void PrintTo(const Box& b, std::ostream* os) { *os << b.caption << " / " << b.text << " / " << b.flags; }
+inline void PrintTo(const Box& b, std::ostream* os) {
+    *os << b.caption << " / " << b.text << " / buttons " << static_cast<int>(b.style.buttons) << ", sign "
+        << static_cast<int>(b.style.sign);
+}
 
 class RecordingApplication : public TApplication {
 public:
@@ -33,7 +36,7 @@ public:
     // What the owner does while box number `index` (from 0) is up, before
     // answering it; a box the application lets go meanwhile answers nothing.
     std::function<void(std::size_t index)> duringBox;
-    int answer = IDOK;
+    BoxAnswer answer = BoxAnswer::Ok;
     int offerChosen = -1;  // the offered port the owner picks, or -1 for OK
     int dismissals = 0;    // times open menus and boxes were told to go
     bool mainWindowClosed = false;
@@ -60,8 +63,8 @@ public:
     }
 
 protected:
-    int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-        boxes.push_back({text, caption, flags});
+    BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, BoxStyle style) override {
+        boxes.push_back({text, caption, style});
         if (duringBox) duringBox(boxes.size() - 1);
         return BoxesShouldLetGo() ? kNoAnswer : answer;
     }
@@ -69,7 +72,7 @@ protected:
     // Recorded as the error box it is, with what it offered.
     int ShowPortOfferBox(const std::string& text, const std::string& caption,
                          const std::vector<std::string>& offered) override {
-        boxes.push_back({text, caption, MB_OK | MB_ICONSTOP});
+        boxes.push_back({text, caption, {BoxButtons::Ok, BoxSign::Stop}});
         offers.push_back(offered);
         if (duringBox) duringBox(boxes.size() - 1);
         return offerChosen;

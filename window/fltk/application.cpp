@@ -86,20 +86,17 @@ void TApplication::CloseMainWindow() {
     if (platform_->mainWindow != nullptr) platform_->mainWindow->hide();
 }
 
-int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    return ShowFltkMessageBox(text, caption, flags, platform_->look, platform_->mainWindow,
-                              [this] { return BoxesShouldLetGo(); });
+BoxAnswer TApplication::ShowMessageBox(const std::string& text, const std::string& caption, BoxStyle style) {
+    return ShowFltkMessageBox(text, caption, style, platform_->look, platform_->mainWindow, *this);
 }
 
 int TApplication::ShowPortOfferBox(const std::string& text, const std::string& caption,
                                    const std::vector<std::string>& offered) {
-    return ShowFltkPortOfferBox(text, caption, offered, platform_->look, platform_->mainWindow,
-                                [this] { return BoxesShouldLetGo(); });
+    return ShowFltkPortOfferBox(text, caption, offered, platform_->look, platform_->mainWindow, *this);
 }
 
 std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {
-    return ShowFltkProgressBox(caption, platform_->look, platform_->mainWindow, platform_->progressBox,
-                               [this] { Answer(WindowEvent::BoxClose); });
+    return ShowFltkProgressBox(caption, platform_->look, platform_->mainWindow, platform_->progressBox, *this);
 }
 
 bool TApplication::FocusProgressBox() {

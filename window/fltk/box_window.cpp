@@ -24,4 +24,6 @@ void ShowAsBoxOf(Fl_Window& box, Fl_Window* owner) {
     DeclareToTheDesktop(box, owner);
 }
 
+WindowEvent EscapeOrBoxClose() { return Fl::event() == FL_CLOSE ? WindowEvent::BoxClose : WindowEvent::Escape; }
+
 }  // namespace tavrel

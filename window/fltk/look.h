@@ -6,6 +6,9 @@
 #include <FL/Fl_Button.H>
 #include <FL/fl_draw.H>
 
+#include <optional>
+
+#include "window/application.h"
 #include "window/desktop_scale.h"
 #include "window/window_rules.h"
 
@@ -34,24 +37,36 @@ struct FltkLook {
 // wants them.
 FltkLook TakeTheDesktopsLook();
 
+// The rule book's event for a key a button with the focus hears: Return,
+// Space, or Tab for Tab and the arrows (an arrow moves the focus wherever
+// Tab does); nothing for any other key.
+std::optional<WindowEvent> ButtonKeyEvent(int key);
+
 // FLTK marks focus with a dotted frame; a thin solid one inside the border
-// reads as a current desktop does. Return presses the button with the focus
-// wherever the rule book says so (in boxes, never in the main window), as
-// Space does: a box's default button takes no Return away from another.
+// reads as a current desktop does. Its keys are answered as the rule book
+// says for the state the application is in. Return presses the focused
+// button as Space does (in boxes; never in the main window), so a box's
+// default button takes no Return away from another; Space and the focus's
+// moves are left to FLTK once the rule book allows them.
 template <class ButtonBase>
 class SolidFocusButton : public ButtonBase {
 public:
-    SolidFocusButton(const FltkLook& look, int x, int y, int w, int h, WindowState where = WindowState::ErrorBox)
-        : ButtonBase(x, y, w, h), look_(look), where_(where) {}
+    SolidFocusButton(const FltkLook& look, TApplication& application, int x, int y, int w, int h)
+        : ButtonBase(x, y, w, h), look_(look), application_(application) {}
 
 protected:
     int handle(int event) override {
-        const int key = Fl::event_key();
-        if (event == FL_KEYBOARD && Fl::focus() == this && (key == FL_Enter || key == FL_KP_Enter)) {
-            if (Rule(where_, WindowEvent::Return) == WindowOutcome::PressFocusedButton) this->do_callback();
+        const std::optional<WindowEvent> key =
+            event == FL_KEYBOARD && Fl::focus() == this ? ButtonKeyEvent(Fl::event_key()) : std::nullopt;
+        if (!key) return ButtonBase::handle(event);
+        const WindowOutcome outcome = application_.Answer(*key);
+        if (*key == WindowEvent::Return) {
+            if (outcome == WindowOutcome::PressFocusedButton) this->do_callback();
             return 1;
         }
-        return ButtonBase::handle(event);
+        const WindowOutcome fltksOwn =
+            *key == WindowEvent::Space ? WindowOutcome::PressFocusedButton : WindowOutcome::MoveFocus;
+        return outcome == fltksOwn ? ButtonBase::handle(event) : 1;
     }
 
     void draw() override {
@@ -67,7 +82,7 @@ protected:
 
 private:
     FltkLook look_;
-    WindowState where_;
+    TApplication& application_;
 };
 using Button = SolidFocusButton<Fl_Button>;
 

@@ -21,9 +21,9 @@ namespace {
 // hears of the pointer.
 class PortButton : public Button {
 public:
-    PortButton(const FltkLook& look, const Control& control)
-        : Button(look, look.S(control.left), look.S(control.top), look.S(control.width), look.S(control.height),
-                 WindowState::Idle),
+    PortButton(const FltkLook& look, TApplication& application, const Control& control)
+        : Button(look, application, look.S(control.left), look.S(control.top), look.S(control.width),
+                 look.S(control.height)),
           control_(control),
           look_(look) {}
 
@@ -55,8 +55,8 @@ void OnClick(Fl_Widget* button, void* control) {
     window->Application().HandleEvent(static_cast<const Control*>(control)->onClick);
 }
 
-Fl_Widget* ButtonFor(Control& control, const FltkLook& look) {
-    auto* button = new PortButton(look, control);
+Fl_Widget* ButtonFor(Control& control, TApplication& application, const FltkLook& look) {
+    auto* button = new PortButton(look, application, control);
     button->copy_label(FltkButtonText(control.text).c_str());
     button->callback(&OnClick, &control);
     return button;
@@ -73,10 +73,15 @@ Fl_Widget* MemoFor(const Control& control, const FltkLook& look) {
     return memo;
 }
 
+// Escape reaches the window's callback as a close would: it must not end
+// the program, and is answered as the rule book says (with nothing).
 void OnClose(Fl_Widget* window, void*) {
-    // Escape must not end the program; only closing the window does.
-    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    static_cast<FltkMainWindow*>(window)->Application().RequestClose();
+    TApplication& application = static_cast<FltkMainWindow*>(window)->Application();
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+        application.Answer(WindowEvent::Escape);
+        return;
+    }
+    application.RequestClose();
 }
 
 int DispatchEvent(int event, Fl_Window* window) {
@@ -95,7 +100,8 @@ FltkMainWindow::FltkMainWindow(TForm1& form, TApplication& application, const Fl
     : Fl_Double_Window(look.S(TForm1::ClientWidth), look.S(TForm1::ClientHeight)), application_(application) {
     copy_label(form.Caption.c_str());
     for (Control& control : form.Controls) {
-        Fl_Widget* widget = control.kind == ControlKind::Button ? ButtonFor(control, look) : MemoFor(control, look);
+        Fl_Widget* widget =
+            control.kind == ControlKind::Button ? ButtonFor(control, application, look) : MemoFor(control, look);
         look.UseBoxFont(*widget);
     }
     end();
@@ -120,9 +126,13 @@ int FltkMainWindow::handle(int event) {
     return Fl_Double_Window::handle(event);
 }
 
+// Tab and the arrows, as the rule book says for Tab in the state the
+// application is in: where it moves no focus, they are held here, or FLTK
+// would move it.
 bool FltkMainWindow::MoveTheFocusOntoAButton(int key) {
     const bool backwards = key == FL_Up || key == FL_Left || (key == FL_Tab && Fl::event_shift());
     if (key != FL_Tab && key != FL_Up && key != FL_Down && key != FL_Left && key != FL_Right) return false;
+    if (application_.Answer(WindowEvent::Tab) != WindowOutcome::MoveFocus) return true;
     std::vector<Fl_Widget*> buttons;
     for (int i = 0; i < children(); ++i) {
         if (dynamic_cast<PortButton*>(child(i)) != nullptr) buttons.push_back(child(i));

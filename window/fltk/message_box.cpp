@@ -4,6 +4,8 @@
 #include <FL/Fl_Double_Window.H>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "window/application.h"
@@ -16,23 +18,33 @@
 namespace tavrel {
 namespace {
 
-// The answer is the button pressed; Escape or the close button give the last
-// one (OK, or No).
+// What the box was closed with is the button pressed, by its place among
+// the box's buttons; Escape or the close button give the last one (OK, or
+// No).
 struct Choice {
     std::string label;
-    int answer;
-    int* chosen;
+    std::size_t index;
+    std::size_t* chosen;
     Fl_Button* button;
 };
 
 void OnChoice(Fl_Widget* button, void* data) {
     const auto* choice = static_cast<const Choice*>(data);
-    *choice->chosen = choice->answer;
+    *choice->chosen = choice->index;
     button->window()->hide();
 }
 
-// Answers of the buttons a box offers beside its own, from this one on.
-constexpr int kFirstOffered = 1000;
+// Escape and a close of the box are answered as the rule book says: a box
+// dismissed closes with the last button's answer.
+void OnEscapeOrClose(Fl_Widget* box, void* application) {
+    if (static_cast<TApplication*>(application)->Answer(EscapeOrBoxClose()) == WindowOutcome::Dismiss) box->hide();
+}
+
+// The box's own buttons after those it offers: OK, or Yes and No.
+std::vector<std::string> OwnButtons(BoxButtons buttons) {
+    if (buttons == BoxButtons::Ok) return {OkButton()};
+    return {YesButton(), NoButton()};
+}
 
 // The work area less the room a window manager's frame takes.
 Rect RoomForABox(const FltkLook& look) {
@@ -69,34 +81,29 @@ int RowWidth(const std::vector<std::size_t>& row, const std::vector<int>& widths
     return width;
 }
 
-// The box itself, with the buttons offered before its own. It keeps to the
-// work area at any scale: its text wraps within it, its buttons go onto more
-// rows, and a text too tall loses lines from its middle.
-int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
-            const std::vector<std::string>& offered, const FltkLook& look, Fl_Window* owner,
-            const std::function<bool()>& ending) {
-    const unsigned sign = flags & 0xF0u;
-    const bool yesNo = (flags & 0x0Fu) == MB_YESNO;
+// The box itself, with the buttons offered before its own; returns the
+// place of the button it was closed with among all of them, or nothing once
+// the application lets its boxes go. It keeps to the work area at any scale:
+// its text wraps within it, its buttons go onto more rows, and a text too
+// tall loses lines from its middle.
+std::optional<std::size_t> ShowBox(const std::string& text, const std::string& caption, BoxStyle style,
+                                   const std::vector<std::string>& offered, const FltkLook& look, Fl_Window* owner,
+                                   TApplication& application) {
+    const bool sign = style.sign != BoxSign::NoSign;
     fl_font(kFont, look.S(kFontSize));
     const Rect room = RoomForABox(look);
     const int margin = look.S(box::kMargin), gap = look.S(box::kGap), iconSize = look.S(box::kIconSize);
     const int buttonW = look.S(box::kButtonWidth), buttonH = look.S(box::kButtonHeight);
     const int spacing = look.S(box::kButtonSpacing);
-    const int textX = margin + (sign != 0 ? iconSize + gap : 0) - kLabelInset;
+    const int textX = margin + (sign ? iconSize + gap : 0) - kLabelInset;
     const int widestRow = room.width - 2 * margin;
 
-    int answer = yesNo ? IDNO : IDOK;
+    std::vector<std::string> labels = offered;
+    const std::size_t own = labels.size();  // the box's own buttons from here
+    for (std::string& label : OwnButtons(style.buttons)) labels.push_back(std::move(label));
+    std::size_t chosen = labels.size() - 1;
     std::vector<Choice> choices;
-    for (std::size_t i = 0; i < offered.size(); ++i) {
-        choices.push_back({offered[i], kFirstOffered + static_cast<int>(i), &answer, nullptr});
-    }
-    const std::size_t own = choices.size();  // the box's own buttons from here
-    if (yesNo) {
-        choices.push_back({YesButton(), IDYES, &answer, nullptr});
-        choices.push_back({NoButton(), IDNO, &answer, nullptr});
-    } else {
-        choices.push_back({OkButton(), IDOK, &answer, nullptr});
-    }
+    for (std::size_t i = 0; i < labels.size(); ++i) choices.push_back({labels[i], i, &chosen, nullptr});
     // A button as wide as its label needs, never narrower than a box's own,
     // never wider than the screen: a label too long for it keeps the end of
     // its device's name.
@@ -124,7 +131,8 @@ int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
 
     Fl_Double_Window box(boxW, boxH);
     box.copy_label(caption.c_str());
-    if (sign != 0) new SignIcon(look, margin, margin, sign);
+    box.callback(&OnEscapeOrClose, &application);
+    if (sign) new SignIcon(look, margin, margin, style.sign);
     auto* message = new Fl_Box(textX, margin, textW, textH);
     message->copy_label(shown.text.c_str());
     message->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
@@ -135,7 +143,7 @@ int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
         int left = (boxW - RowWidth(row, widths, spacing)) / 2;
         for (const std::size_t i : row) {
             Choice& choice = choices[i];
-            choice.button = new Button(look, left, top, widths[i], buttonH);
+            choice.button = new Button(look, application, left, top, widths[i], buttonH);
             choice.button->copy_label(FltkButtonText(choice.label).c_str());
             look.UseBoxFont(*choice.button);
             choice.button->callback(&OnChoice, &choice);
@@ -145,24 +153,28 @@ int ShowBox(const std::string& text, const std::string& caption, unsigned flags,
     }
     box.end();
     ShowAsBoxOf(box, owner);
-    Fl_Button* initial =
-        (flags & MB_DEFBUTTON2) != 0 && choices.size() > own + 1 ? choices[own + 1].button : choices[own].button;
-    initial->take_focus();
-    while (box.shown() && !ending()) Fl::wait();
-    return box.shown() ? TApplication::kNoAnswer : answer;
+    const bool noFirst = style.buttons == BoxButtons::YesNoDefaultNo;
+    choices[noFirst ? own + 1 : own].button->take_focus();
+    while (box.shown() && !application.BoxesShouldLetGo()) Fl::wait();
+    if (box.shown()) return std::nullopt;
+    return chosen;
 }
 
 }  // namespace
 
-int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsigned flags, const FltkLook& look,
-                       Fl_Window* owner, const std::function<bool()>& ending) {
-    return ShowBox(text, caption, flags, {}, look, owner, ending);
+BoxAnswer ShowFltkMessageBox(const std::string& text, const std::string& caption, BoxStyle style,
+                             const FltkLook& look, Fl_Window* owner, TApplication& application) {
+    const std::optional<std::size_t> closedWith = ShowBox(text, caption, style, {}, look, owner, application);
+    if (!closedWith) return TApplication::kNoAnswer;
+    if (style.buttons == BoxButtons::Ok) return BoxAnswer::Ok;
+    return *closedWith == 0 ? BoxAnswer::Yes : BoxAnswer::No;
 }
 
 int ShowFltkPortOfferBox(const std::string& text, const std::string& caption, const std::vector<std::string>& offered,
-                         const FltkLook& look, Fl_Window* owner, const std::function<bool()>& ending) {
-    const int answer = ShowBox(text, caption, MB_OK | MB_ICONSTOP, offered, look, owner, ending);
-    return answer >= kFirstOffered ? answer - kFirstOffered : -1;
+                         const FltkLook& look, Fl_Window* owner, TApplication& application) {
+    const std::optional<std::size_t> closedWith =
+        ShowBox(text, caption, {BoxButtons::Ok, BoxSign::Stop}, offered, look, owner, application);
+    return closedWith && *closedWith < offered.size() ? static_cast<int>(*closedWith) : -1;
 }
 
 }  // namespace tavrel

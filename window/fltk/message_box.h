@@ -4,7 +4,6 @@
 
 #include <FL/Fl_Window.H>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,15 +11,17 @@
 
 namespace tavrel {
 
-// Modal over the owner; returns the answer (IDOK, or IDYES / IDNO for
-// MB_YESNO) once dismissed, or as soon as `ending` says the program ends.
-int ShowFltkMessageBox(const std::string& text, const std::string& caption, unsigned flags, const FltkLook& look,
-                       Fl_Window* owner, const std::function<bool()>& ending);
+// Modal over the owner; returns the button it was closed with (Escape and
+// its close give OK, or No) once dismissed, or kNoAnswer as soon as the
+// application lets its boxes go. Its keys and its close are answered as the
+// application's rule book says.
+BoxAnswer ShowFltkMessageBox(const std::string& text, const std::string& caption, BoxStyle style,
+                             const FltkLook& look, Fl_Window* owner, TApplication& application);
 
 // The error box with a button for each of `offered` before OK, which keeps
 // the focus and answers Return and Escape; returns the index of the button
 // pressed, or -1 for OK.
 int ShowFltkPortOfferBox(const std::string& text, const std::string& caption, const std::vector<std::string>& offered,
-                         const FltkLook& look, Fl_Window* owner, const std::function<bool()>& ending);
+                         const FltkLook& look, Fl_Window* owner, TApplication& application);
 
 }  // namespace tavrel

@@ -6,8 +6,6 @@
 #include <FL/Fl_Progress.H>
 
 #include <algorithm>
-#include <functional>
-#include <utility>
 
 #include "window/box_layout.h"
 #include "window/fltk/box_window.h"
@@ -20,9 +18,9 @@ namespace {
 class FltkProgressBox final : public ProgressBox {
 public:
     FltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner, Fl_Window*& openBox,
-                    std::function<void()> closeTheWindow)
+                    TApplication& application)
         : openBox_(openBox),
-          closeTheWindow_(std::move(closeTheWindow)),
+          application_(application),
           window_(look.S(ProgressBoxLayout::ClientWidth), look.S(ProgressBoxLayout::ClientHeight)) {
         window_.copy_label(caption.c_str());
         for (const ProgressPartPlace& part : ProgressBoxLayout::Parts) {
@@ -45,7 +43,7 @@ public:
                     status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_NOWRAP);
                     break;
                 case ProgressPart::Cancel:
-                    widget = cancel_ = new Button(look, x, y, w, h, WindowState::Running);
+                    widget = cancel_ = new Button(look, application, x, y, w, h);
                     cancel_->copy_label(CancelButton().c_str());
                     cancel_->callback(&OnCancel, this);
                     break;
@@ -79,15 +77,13 @@ public:
 private:
     static void OnCancel(Fl_Widget*, void* self) { static_cast<FltkProgressBox*>(self)->pressed_ = true; }
 
-    // Escape is Cancel. A close (the title bar's button, Alt+F4) reaches the
-    // box because the focus is on it during a run, but the owner meant the
-    // program: it is a close of the window, which asks before it stops.
+    // Escape is Cancel while there is something to cancel. A close (the
+    // title bar's button, Alt+F4) reaches the box because the focus is on it
+    // during a run, but the owner meant the program: the rule book makes it
+    // a close of the window, which asks before it stops.
     static void OnEscapeOrClose(Fl_Widget* widget, void* self) {
-        if (Fl::event() == FL_CLOSE) {
-            static_cast<FltkProgressBox*>(self)->closeTheWindow_();
-        } else {
-            OnCancel(widget, self);
-        }
+        const WindowOutcome outcome = static_cast<FltkProgressBox*>(self)->application_.Answer(EscapeOrBoxClose());
+        if (outcome == WindowOutcome::Dismiss) OnCancel(widget, self);
     }
 
     // Each line as wide as the widget holds, a long device's name shortened
@@ -103,7 +99,7 @@ private:
     }
 
     Fl_Window*& openBox_;
-    const std::function<void()> closeTheWindow_;
+    TApplication& application_;
     Fl_Double_Window window_;
     std::string headingShown_, statusShown_;  // as the run gave them, before fitting
     Fl_Box* heading_ = nullptr;
@@ -116,8 +112,8 @@ private:
 }  // namespace
 
 std::unique_ptr<ProgressBox> ShowFltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner,
-                                                 Fl_Window*& openBox, std::function<void()> closeTheWindow) {
-    return std::make_unique<FltkProgressBox>(caption, look, owner, openBox, std::move(closeTheWindow));
+                                                 Fl_Window*& openBox, TApplication& application) {
+    return std::make_unique<FltkProgressBox>(caption, look, owner, openBox, application);
 }
 
 }  // namespace tavrel

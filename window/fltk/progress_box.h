@@ -3,7 +3,6 @@
 
 #include <FL/Fl_Window.H>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,8 +12,9 @@
 namespace tavrel {
 
 // Modal over the owner; shown until destroyed, and named in `openBox` meanwhile.
-// Escape and Cancel cancel; a close of the box is `closeTheWindow`.
+// Escape and Cancel cancel; a close of the box is the application's to
+// answer, and so are its keys.
 std::unique_ptr<ProgressBox> ShowFltkProgressBox(const std::string& caption, const FltkLook& look, Fl_Window* owner,
-                                                 Fl_Window*& openBox, std::function<void()> closeTheWindow);
+                                                 Fl_Window*& openBox, TApplication& application);
 
 }  // namespace tavrel

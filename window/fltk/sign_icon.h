@@ -2,16 +2,17 @@
 
 #include <FL/Fl_Widget.H>
 
+#include "window/application.h"
 #include "window/fltk/look.h"
 
 namespace tavrel {
 
-// The sign beside a box's text, by the box's icon flag: a red disc with a
-// white cross for MB_ICONSTOP, a yellow triangle for MB_ICONWARNING, a blue
-// disc with a question mark for MB_ICONQUESTION.
+// The sign beside a box's text: a red disc with a white cross for Stop, a
+// yellow triangle with an exclamation mark for Warning, a blue disc with a
+// question mark for Question.
 class SignIcon : public Fl_Widget {
 public:
-    SignIcon(const FltkLook& look, int x, int y, unsigned iconFlags);
+    SignIcon(const FltkLook& look, int x, int y, BoxSign sign);
 
 protected:
     void draw() override;
@@ -22,7 +23,7 @@ private:
     void Mark(const char* mark) const;
 
     FltkLook look_;
-    unsigned flags_;
+    BoxSign sign_;
 };
 
 }  // namespace tavrel

@@ -1,9 +1,6 @@
 // The application object on the Win32 API: starts the common controls, keeps
 // the main window, runs the message loop and shows MessageBoxA. The windows
 // and the progress box each have a file of their own.
-//
-// application.h comes before <windows.h>: the header's MessageBox and MB_*
-// names would otherwise be rewritten by the Windows macros of the same names.
 #include "window/application.h"
 
 #include <vector>
@@ -90,16 +87,32 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The system's message box shows each sign with its own icon.
+UINT SignFlag(BoxSign sign) {
+    switch (sign) {
+        case BoxSign::Stop: return MB_ICONSTOP;
+        case BoxSign::Question: return MB_ICONQUESTION;
+        case BoxSign::Warning: return MB_ICONWARNING;
+        case BoxSign::NoSign: break;
+    }
+    return 0;
+}
+
+}  // namespace
+
 // A question is a task dialog, whose Escape answers No and which can be taken
-// down when it no longer holds; the other boxes are the system's own, which
-// a WM_CLOSE takes down (see DismissMenusAndBoxes).
-int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+// down when it no longer holds; the other boxes are the system's own, with OK
+// alone, which a WM_CLOSE takes down (see DismissMenusAndBoxes).
+BoxAnswer TApplication::ShowMessageBox(const std::string& text, const std::string& caption, BoxStyle style) {
     const HeldControls held(platform_->mainWindow);
-    if ((flags & 0x0Fu) == MB_YESNO) {
-        return ShowWin32Question(platform_->MainHandle(), text, caption, (flags & MB_DEFBUTTON2) != 0,
+    if (style.buttons != BoxButtons::Ok) {
+        return ShowWin32Question(platform_->MainHandle(), text, caption, style.buttons == BoxButtons::YesNoDefaultNo,
                                  [this] { return BoxesShouldLetGo(); });
     }
-    return MessageBoxA(platform_->MainHandle(), text.c_str(), caption.c_str(), flags);
+    const int closed = MessageBoxA(platform_->MainHandle(), text.c_str(), caption.c_str(), MB_OK | SignFlag(style.sign));
+    return closed != 0 ? BoxAnswer::Ok : kNoAnswer;
 }
 
 int TApplication::ShowPortOfferBox(const std::string& text, const std::string& caption,
@@ -112,8 +125,7 @@ int TApplication::ShowPortOfferBox(const std::string& text, const std::string& c
 std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {
     Win32MainWindow* main = platform_->mainWindow;
     return ShowWin32ProgressBox(platform_->instance, platform_->MainHandle(), main->Font(), caption,
-                                platform_->progressBox, [main](bool held) { main->HoldControls(held); },
-                                [this] { Answer(WindowEvent::BoxClose); });
+                                platform_->progressBox, [main](bool held) { main->HoldControls(held); }, *this);
 }
 
 void TApplication::FocusMainWindowItself() {

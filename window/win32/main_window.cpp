@@ -1,5 +1,5 @@
-#include "window/application.h"
 #include "window/win32/main_window.h"
+#include "window/application.h"
 
 #include <algorithm>
 
@@ -27,14 +27,34 @@ bool IsButton(HWND window) {
     return lstrcmpiA(className, "BUTTON") == 0;
 }
 
-// Return and Escape start nothing in the main window, as the rule book says:
-// a run begins only with a click, or Space on the focused button. The dialog
-// manager would press the button for either.
-bool IsKeyTheMainWindowIgnores(HWND mainWindow, const MSG& message) {
+// The keys a window's dialog manager and its buttons answer by themselves,
+// and what they do with each: Return presses the default or focused button,
+// Space the focused one, Escape presses Cancel, Tab moves the focus. (A
+// character's code is the key's for each of them.)
+struct DialogKey {
+    WPARAM key;
+    WindowEvent event;
+    WindowOutcome done;
+};
+constexpr DialogKey kDialogKeys[] = {
+    {VK_RETURN, WindowEvent::Return, WindowOutcome::PressFocusedButton},
+    {VK_SPACE, WindowEvent::Space, WindowOutcome::PressFocusedButton},
+    {VK_ESCAPE, WindowEvent::Escape, WindowOutcome::Dismiss},
+    {VK_TAB, WindowEvent::Tab, WindowOutcome::MoveFocus},
+};
+
+// A key for the window or one of its buttons goes on to the dialog manager
+// only where the rule book, asked about the state the application is in,
+// says what the manager would do: in the main window alone Return and Escape
+// start nothing (a run begins only with a click, or Space on the focused
+// button); once the last packet has begun, the progress box takes none.
+bool IsKeyTheRuleBookHolds(HWND window, const MSG& message, TApplication& application) {
     const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR;
-    if (!key || GetParent(message.hwnd) != mainWindow || !IsButton(message.hwnd)) return false;
-    if (message.wParam == VK_RETURN) return Rule(WindowState::Idle, WindowEvent::Return) == WindowOutcome::Nothing;
-    if (message.wParam == VK_ESCAPE) return Rule(WindowState::Idle, WindowEvent::Escape) == WindowOutcome::Nothing;
+    if (!key || window == nullptr) return false;
+    if (message.hwnd != window && (GetParent(message.hwnd) != window || !IsButton(message.hwnd))) return false;
+    for (const DialogKey& dialogKey : kDialogKeys) {
+        if (message.wParam == dialogKey.key) return application.Answer(dialogKey.event) != dialogKey.done;
+    }
     return false;
 }
 
@@ -188,7 +208,7 @@ bool Win32MainWindow::MovedFocusByArrow(const MSG& message) const {
     const bool itself = message.hwnd == window_;
     if (!itself && !(GetParent(message.hwnd) == window_ && IsButton(message.hwnd))) return false;
     // An arrow moves the focus wherever Tab does.
-    if (Rule(application_.State(), WindowEvent::Tab) != WindowOutcome::MoveFocus) return false;
+    if (application_.Answer(WindowEvent::Tab) != WindowOutcome::MoveFocus) return false;
     std::vector<HWND> buttons;
     for (HWND control : controls_) {
         if (IsButton(control) && IsWindowEnabled(control) && IsWindowVisible(control)) buttons.push_back(control);
@@ -207,7 +227,8 @@ bool Win32MainWindow::MovedFocusByArrow(const MSG& message) const {
 }
 
 void Win32MainWindow::Dispatch(MSG& message, HWND openBox) const {
-    if (IsKeyTheMainWindowIgnores(window_, message)) return;
+    if (IsKeyTheRuleBookHolds(window_, message, application_)) return;
+    if (IsKeyTheRuleBookHolds(openBox, message, application_)) return;
     if (openBox == nullptr && MovedFocusByArrow(message)) return;
     if (openBox != nullptr && IsDialogMessageA(openBox, &message)) return;
     if (IsDialogMessageA(window_, &message)) return;  // Tab and arrows as in a dialog
@@ -287,7 +308,7 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // Alt or F10 alone would enter the menu bar the window does not
             // have, a loop of the system's that holds up everything else.
             if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 &&
-                Rule(application_.State(), WindowEvent::MenuModeKey) == WindowOutcome::Nothing) {
+                application_.Answer(WindowEvent::MenuModeKey) == WindowOutcome::Nothing) {
                 return 0;
             }
             break;

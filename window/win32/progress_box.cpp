@@ -19,10 +19,10 @@ constexpr int kBarSteps = 1000;
 class Win32ProgressBox final : public ProgressBox {
 public:
     Win32ProgressBox(HINSTANCE instance, HWND owner, HFONT font, const std::string& caption, HWND& openBox,
-                     std::function<void(bool)> holdOwner, std::function<void()> closeOwner)
+                     std::function<void(bool)> holdOwner, TApplication& application)
         : openBox_(openBox),
           holdOwner_(std::move(holdOwner)),
-          closeOwner_(std::move(closeOwner)),
+          application_(application),
           scale_(ScaleAt(DpiOf(owner))) {
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
         const DWORD exStyle = WS_EX_DLGMODALFRAME;
@@ -86,12 +86,12 @@ public:
             // During a run the box has the focus, so Alt+F4 and the close
             // box reach it rather than the window: they are a close of the
             // window, which asks before stopping anything, not a Cancel.
-            if (self != nullptr) self->closeOwner_();
+            if (self != nullptr) self->application_.Answer(WindowEvent::BoxClose);
             return 0;
         }
         // No menu mode from Alt or F10 alone: its loop would hold up the run.
-        if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 &&
-            Rule(WindowState::Running, WindowEvent::MenuModeKey) == WindowOutcome::Nothing) {
+        if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 && self != nullptr &&
+            self->application_.Answer(WindowEvent::MenuModeKey) == WindowOutcome::Nothing) {
             return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);
@@ -129,7 +129,7 @@ private:
 
     HWND& openBox_;
     std::function<void(bool)> holdOwner_;
-    std::function<void()> closeOwner_;
+    TApplication& application_;
     double scale_;
     HWND window_ = nullptr;
     HWND heading_ = nullptr, bar_ = nullptr, status_ = nullptr, cancel_ = nullptr;
@@ -151,9 +151,9 @@ void RegisterProgressBoxClass(HINSTANCE instance) {
 std::unique_ptr<ProgressBox> ShowWin32ProgressBox(HINSTANCE instance, HWND owner, HFONT font,
                                                   const std::string& caption, HWND& openBox,
                                                   std::function<void(bool held)> holdOwner,
-                                                  std::function<void()> closeOwner) {
+                                                  TApplication& application) {
     return std::make_unique<Win32ProgressBox>(instance, owner, font, caption, openBox, std::move(holdOwner),
-                                              std::move(closeOwner));
+                                              application);
 }
 
 }  // namespace tavrel

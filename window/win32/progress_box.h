@@ -17,12 +17,12 @@ void RegisterProgressBoxClass(HINSTANCE instance);
 // Modal over the owner, in the font; shown until destroyed. `holdOwner`
 // takes the owner's input away while the box is up (true) and gives it back
 // (false). While it is open its window is at `openBox`, so that its keys go
-// through its dialog manager. Escape and Cancel cancel; a close of the box
-// (Alt+F4, its close button) is handed to `closeOwner` as a close of the
-// owner.
+// through its dialog manager, as the rule book allows. Escape and Cancel
+// cancel; a close of the box (Alt+F4, its close button) is the application's
+// to answer.
 std::unique_ptr<ProgressBox> ShowWin32ProgressBox(HINSTANCE instance, HWND owner, HFONT font,
                                                   const std::string& caption, HWND& openBox,
                                                   std::function<void(bool held)> holdOwner,
-                                                  std::function<void()> closeOwner);
+                                                  TApplication& application);
 
 }  // namespace tavrel

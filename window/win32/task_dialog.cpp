@@ -15,8 +15,6 @@ namespace {
 
 // Button IDs of the ports, clear of IDOK and IDCANCEL.
 constexpr int kFirstPortId = 1000;
-// What a question taken down unanswered returns.
-constexpr int kNoAnswerYet = 0;
 
 // Task dialogs are in version 6 of the common controls only, which the
 // program's manifest asks for; looked up by name, so that a program without
@@ -128,8 +126,8 @@ int ShowWin32PortOfferBox(HWND owner, const std::string& whole, const std::strin
     return index >= 0 && static_cast<std::size_t>(index) < offered.size() ? index : -1;
 }
 
-int ShowWin32Question(HWND owner, const std::string& text, const std::string& caption, bool noFirst,
-                      const std::function<bool()>& letGo) {
+BoxAnswer ShowWin32Question(HWND owner, const std::string& text, const std::string& caption, bool noFirst,
+                            const std::function<bool()>& letGo) {
     const std::wstring wideText = WideText(text), wideCaption = WideText(caption);
     TASKDIALOGCONFIG config{};
     config.hwndParent = owner;
@@ -141,11 +139,15 @@ int ShowWin32Question(HWND owner, const std::string& text, const std::string& ca
     Watch watch{&letGo, config.nDefaultButton};
     const std::optional<int> pressed = ShowTaskDialog(config, watch);
     if (!pressed) {
-        return MessageBoxA(owner, text.c_str(), caption.c_str(),
-                           MB_YESNO | MB_ICONQUESTION | (noFirst ? MB_DEFBUTTON2 : 0u));
+        switch (MessageBoxA(owner, text.c_str(), caption.c_str(),
+                            MB_YESNO | MB_ICONQUESTION | (noFirst ? MB_DEFBUTTON2 : 0u))) {
+            case IDYES: return BoxAnswer::Yes;
+            case IDNO: return BoxAnswer::No;
+            default: return TApplication::kNoAnswer;  // the system could not show it
+        }
     }
-    if (watch.wentUnanswered) return kNoAnswerYet;
-    return *pressed == IDYES ? IDYES : IDNO;
+    if (watch.wentUnanswered) return TApplication::kNoAnswer;
+    return *pressed == IDYES ? BoxAnswer::Yes : BoxAnswer::No;
 }
 
 }  // namespace tavrel

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "window/application.h"
 #include "window/win32/windows_api.h"
 
 namespace tavrel {
@@ -19,9 +20,10 @@ int ShowWin32PortOfferBox(HWND owner, const std::string& text, const std::string
                           const std::vector<std::string>& offered, const std::function<bool()>& letGo);
 
 // A Yes/No question over the owner, No the default when `noFirst`; Escape
-// and the close button answer No. Returns IDYES or IDNO, or 0 when `letGo`
-// turned true first. Where task dialogs are missing, MessageBoxA.
-int ShowWin32Question(HWND owner, const std::string& text, const std::string& caption, bool noFirst,
+// and the close button answer No. Returns Yes or No, or TApplication's
+// kNoAnswer when `letGo` turned true first. Where task dialogs are missing,
+// MessageBoxA.
+BoxAnswer ShowWin32Question(HWND owner, const std::string& text, const std::string& caption, bool noFirst,
                       const std::function<bool()>& letGo);
 
 }  // namespace tavrel
