@@ -39,11 +39,14 @@ window_titled() {
     fail "no window titled '$1'"
 }
 
-# painted WINDOW: waits until the window shows itself drawn: text darker
-# than its background and a background lighter than the text (a window not
-# yet drawn shows one colour, the black behind it), the same in two looks a
-# little apart, so that no drawing is still under way (the bound only keeps
-# a window that never draws from hanging).
+# painted WINDOW [changing]: waits until the window shows itself drawn:
+# text darker than its background and a background lighter than the text (a
+# window not yet drawn shows one colour, the black behind it), the same in
+# two looks a little apart, so that no drawing is still under way (the bound
+# only keeps a window that never draws from hanging). A window that keeps
+# changing (the progress box, ten times a second) seldom looks the same
+# twice on a busy machine; it draws each picture off the screen and shows
+# it whole (a double-buffered window), so one drawn look of it will do.
 painted() {
     local darkest lightest
     rm -f "$scratch/look.pgm"
@@ -53,7 +56,7 @@ painted() {
         darkest=$(pamsumm -min -brief "$scratch/look.pgm" 2>/dev/null || echo 255)
         lightest=$(pamsumm -max -brief "$scratch/look.pgm" 2>/dev/null || echo 0)
         if awk -v d="$darkest" -v l="$lightest" 'BEGIN { exit !(d < 96 && l > 160) }' &&
-            cmp -s "$scratch/look.pgm" "$scratch/last.pgm"; then
+            { [[ ${2:-} == changing ]] || cmp -s "$scratch/look.pgm" "$scratch/last.pgm"; }; then
             return
         fi
         sleep 0.05
@@ -131,7 +134,7 @@ progress=$(window_titled "Erasing Port 0")
 # Well into the run, half the status text out: the bar has moved and the
 # seconds count down.
 sent 13
-painted "$progress"
+painted "$progress" changing
 shoot "$progress" progress-box
 finish=$(window_titled Finish)
 press "$finish" Return
