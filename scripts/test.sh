@@ -145,9 +145,11 @@ echo "== Tests: every set beside the others, since they mostly wait on the sched
 beside build/linux-tests.log "the Linux tests: end to end, the terminal and the Debian package" \
   ctest --test-dir build/linux --output-on-failure -j"$((jobs * 3))"
 # Unit tests that take milliseconds, and tests on pseudo-terminals that wait
-# out the real pauses: four per core.
+# out the real pauses: two per core are enough to be done long before the
+# cases under Wine, which set how long this stage takes; more would only
+# crowd the machine the end-to-end cases share.
 beside build/sanitize-tests.log "the unit and pseudo-terminal tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
-  ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 4))"
+  ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))"
 if [[ -n $windows_skipped ]]; then
   echo "$skipped_line"
 else
@@ -167,11 +169,12 @@ else
     ctest --test-dir build/windows -L package --output-on-failure -j"$jobs"
 fi
 # The arm64 program's unit, pseudo-terminal and terminal tests under
-# user-mode emulation, and its .deb. The emulated tests work more but still
-# mostly wait out the pauses: four per core. A test that hangs under the
-# emulator fails at its time limit instead of holding the run.
+# user-mode emulation, and its .deb. The emulated tests work harder but
+# still mostly wait out the pauses: two per core, as for the sanitized tree.
+# A test that hangs under the emulator fails at its time limit instead of
+# holding the run.
 if [[ -n $arm64 ]]; then
   beside build/arm64-tests.log "the arm64 tests under emulation and its .deb" \
-    ctest --test-dir build/arm64 --output-on-failure --timeout 120 -j"$((jobs * 4))"
+    ctest --test-dir build/arm64 --output-on-failure --timeout 120 -j"$((jobs * 2))"
 fi
 all_done
