@@ -82,59 +82,51 @@ all_done() {
       exit 1
     fi
     echo "-- ${job_what[$job]}: done"
-    grep -E "warning:|tests passed|tests failed|^\[  (PASSED|FAILED)|tests? from .* ran|checks passed" \
+    grep -E "warning:|^-- built|s so far\)|tests passed|tests failed|^\[  (PASSED|FAILED)|tests? from .* ran|checks passed" \
       "${job_log[$job]}" || true
     elapsed
     unset "job_log[$job]" "job_what[$job]"
   done
 }
 
-# build_tree NAME CMAKE_ARGS...: build/NAME configured and built, with Ninja
-# (which schedules the whole tree at once and starts no make or cmake for
-# every file) unless the tree was first made with another generator.
+# build_tree [--low] NAME CMAKE_ARGS...: build/NAME configured and built,
+# with Ninja (which schedules the whole tree at once and starts no make or
+# cmake for every file) unless the tree was first made with another
+# generator; with --low, at a low priority.
 build_tree() {
-  local name=$1 generator=(-G Ninja)
+  local priority=() generator=(-G Ninja)
+  if [[ $1 == --low ]]; then
+    priority=(nice -n 10)
+    shift
+  fi
+  local name=$1
   shift
   [[ -f build/$name/CMakeCache.txt ]] && generator=()
   cmake -S . -B "build/$name" "${generator[@]}" "$@" >/dev/null &&
-    cmake --build "build/$name" -j"$jobs"
+    "${priority[@]}" cmake --build "build/$name" -j"$jobs"
 }
 
-arm64=
-[[ $(dpkg --print-architecture) == amd64 ]] && arm64=1
 # The Windows cases end to end under Wine, split into shards that run side
 # by side, each in an X server and a copy of the prefix of its own: two,
 # since in three, under a full load, one shard found a button cut.
 export TAVREL_WINE_SHARDS=${TAVREL_WINE_SHARDS:-2}
 
-echo "== Builds: every tree at once, since the compilers keep both cores busy; the Wine prefixes made beside them"
+echo "== Builds the end-to-end cases need, at once, since the compilers keep both cores busy; the Wine prefix made beside them"
 # The program as it ships, for the end-to-end and package checks (the
 # Debian package is made from it); the libraries' unit and pseudo-terminal
-# tests are built in the sanitized tree, not twice.
+# tests are built in the sanitized tree below, not twice.
 beside build/linux.log "the Linux build (Release)" \
   build_tree linux -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON -DTAVREL_BUILD_UNIT_TESTS=OFF
-# The unit and pseudo-terminal tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer (line tables are enough for their reports).
-beside build/sanitize.log "the sanitized build" \
-  build_tree sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
-                      -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF
 if [[ -z $windows_skipped ]]; then
   beside build/windows.log "the Windows build" \
     build_tree windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON
-  # The Wine prefix, made once for the run, and each shard's copy of it:
-  # here, beside the builds (about 10 s, mostly Wine waiting on itself), so
-  # that the cases under Wine start with the other tests.
+  # The Wine prefix, made once for the run, and each shard's copy of it
+  # (about 10 s, mostly Wine waiting on itself).
   beside build/wine-prefixes.log "the Wine prefixes" tests/wine/run-tests.sh --prefixes build/windows
-fi
-# On an amd64 machine, the arm64 build (a Raspberry Pi's) too.
-if [[ -n $arm64 ]]; then
-  beside build/arm64.log "the arm64 build" \
-    build_tree arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
-                     -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF
 fi
 all_done
 
-echo "== Tests: every set beside the others, since they mostly wait on the schedule's pauses and on windows"
+echo "== Tests, every set beside the others, since they mostly wait on the schedule's pauses and on windows; the other trees built in the time they leave"
 # The cases that time the pauses where the bytes arrive, or must act within
 # one, hold a CTest resource lock (tests/CMakeLists.txt): each ctest runs
 # them one at a time, whatever its -j.
@@ -144,19 +136,14 @@ echo "== Tests: every set beside the others, since they mostly wait on the sched
 # beside them the Debian package's checks and the README's screenshots.
 beside build/linux-tests.log "the Linux tests: end to end, the terminal and the Debian package" \
   ctest --test-dir build/linux --output-on-failure -j"$((jobs * 3))"
-# Unit tests that take milliseconds, and tests on pseudo-terminals that wait
-# out the real pauses: two per core are enough to be done long before the
-# cases under Wine, which set how long this stage takes; more would only
-# crowd the machine the end-to-end cases share.
-beside build/sanitize-tests.log "the unit and pseudo-terminal tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
-  ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))"
 if [[ -n $windows_skipped ]]; then
   echo "$skipped_line"
 else
   # Each part under Wine in the prefix made above, in an X server of its
   # own: the Windows build's own tests and the console, and the end-to-end
   # cases, driven from the Linux tree; their logs stay in the Windows tree,
-  # beside what a failed case leaves.
+  # beside what a failed case leaves. The shards take longest: they set how
+  # long this stage takes.
   beside build/windows/wine-own-tests.log "the Windows build's own tests and the console under Wine" \
     tests/wine/run-tests.sh --own build/windows
   for ((shard = 0; shard < TAVREL_WINE_SHARDS; shard++)); do
@@ -168,13 +155,35 @@ else
   beside build/windows-packages.log "the Windows zip and installer" \
     ctest --test-dir build/windows -L package --output-on-failure -j"$jobs"
 fi
-# The arm64 program's unit, pseudo-terminal and terminal tests under
-# user-mode emulation, and its .deb. The emulated tests work harder but
-# still mostly wait out the pauses: two per core, as for the sanitized tree.
-# A test that hangs under the emulator fails at its time limit instead of
-# holding the run.
-if [[ -n $arm64 ]]; then
-  beside build/arm64-tests.log "the arm64 tests under emulation and its .deb" \
+# The two trees no end-to-end case needs, each built and then tested. They
+# are built here, on what the tests above leave of the cores while they
+# wait, and at a low priority, so that the compilers never hold back the
+# cases under Wine: built before any test, with the others, they made a
+# fresh run about a minute longer.
+#
+# The unit and pseudo-terminal tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer (line tables are enough for their reports):
+# unit tests that take milliseconds and tests on pseudo-terminals that wait
+# out the real pauses, so two per core.
+sanitized_tree() {
+  build_tree --low sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
+                            -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
+    echo "-- built" && elapsed &&
+    ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))"
+}
+beside build/sanitize.log "the sanitized build, its unit and pseudo-terminal tests" sanitized_tree
+# On an amd64 machine, the arm64 build (a Raspberry Pi's): its unit,
+# pseudo-terminal and terminal tests under user-mode emulation, which work
+# harder but still mostly wait out the pauses, so two per core, and its
+# .deb. A test that hangs under the emulator fails at its time limit
+# instead of holding the run.
+arm64_tree() {
+  build_tree --low arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
+                         -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
+    echo "-- built" && elapsed &&
     ctest --test-dir build/arm64 --output-on-failure --timeout 120 -j"$((jobs * 2))"
+}
+if [[ $(dpkg --print-architecture) == amd64 ]]; then
+  beside build/arm64.log "the arm64 build, its tests under emulation and its .deb" arm64_tree
 fi
 all_done
