@@ -49,125 +49,141 @@ fi
 skipped_line="SKIPPED: the Windows build, its tests and the Windows program end to end under Wine, and its zip and installer: $windows_skipped"
 [[ -z $windows_skipped ]] || echo "$skipped_line"
 jobs=$(nproc)
-# End-to-end cases mostly wait on the schedule's pauses: more of them at once.
-e2e_jobs=$((jobs * 3))
 
 mkdir -p build
-# A failure ends the run: the builds and checks still going on beside it end
-# too, each job with everything it started (job control gives each job a
-# process group of its own).
+# A failure ends the run: the jobs still going on beside it end too, each
+# with everything it started (job control gives each job a process group of
+# its own).
 set -m
 trap 'for job in $(jobs -p); do kill -- "-$job" 2>/dev/null || true; done' EXIT
 started=$SECONDS
 elapsed() { echo "   ($(( SECONDS - started )) s so far)"; }
 
-# configure NAME CMAKE_ARGS...: build/NAME configured, with Ninja (which
-# schedules the whole tree at once and starts no make or cmake for every
-# file) unless the tree was first made with another generator.
-configure() {
-  local name=$1 generator=(-G Ninja)
+# beside LOG WHAT COMMAND...: COMMAND started in the background, its output
+# in LOG, WHAT its name in the run's lines. A job does its steps one after
+# the other and starts no jobs of its own.
+declare -A job_log job_what
+beside() {
+  local log=$1 what=$2
+  shift 2
+  "$@" >"$log" 2>&1 &
+  job_log[$!]=$log
+  job_what[$!]=$what
+}
+
+# all_done: the jobs beside each other taken as each ends: its summary lines,
+# or, the moment one fails, its whole log and the end of the run.
+all_done() {
+  local job
+  while ((${#job_log[@]} > 0)); do
+    if ! wait -n -p job "${!job_log[@]}"; then
+      cat "${job_log[$job]}"
+      echo "FAIL: ${job_what[$job]}"
+      exit 1
+    fi
+    echo "-- ${job_what[$job]}: done"
+    grep -E "warning:|^-- built|s so far\)|tests passed|tests failed|^\[  (PASSED|FAILED)|tests? from .* ran|checks passed" \
+      "${job_log[$job]}" || true
+    elapsed
+    unset "job_log[$job]" "job_what[$job]"
+  done
+}
+
+# build_tree [--low] NAME CMAKE_ARGS...: build/NAME configured and built,
+# with Ninja (which schedules the whole tree at once and starts no make or
+# cmake for every file) unless the tree was first made with another
+# generator; with --low, at a low priority.
+build_tree() {
+  local priority=() generator=(-G Ninja)
+  if [[ $1 == --low ]]; then
+    priority=(nice -n 10)
+    shift
+  fi
+  local name=$1
   shift
   [[ -f build/$name/CMakeCache.txt ]] && generator=()
-  cmake -S . -B "build/$name" "${generator[@]}" "$@" >/dev/null
+  cmake -S . -B "build/$name" "${generator[@]}" "$@" >/dev/null &&
+    "${priority[@]}" cmake --build "build/$name" -j"$jobs"
 }
 
-# finished JOB LOG WHAT: the background job's end; its log shown and the run
-# failed when it failed.
-finished() {
-  if ! wait "$1"; then
-    cat "$2"
-    echo "FAIL: $3"
-    exit 1
-  fi
-}
+# The Windows cases end to end under Wine, split into shards that run side
+# by side, each in an X server and a copy of the prefix of its own: two,
+# since in three, under a full load, one shard found a button cut.
+export TAVREL_WINE_SHARDS=${TAVREL_WINE_SHARDS:-2}
 
-# The Windows side, from the start beside the Linux side: its build, with a
-# Wine prefix made meanwhile; then its own tests and the end-to-end cases
-# under Wine, beside the zip's and the installer's checks. The end-to-end
-# cases are driven from the Linux tree: they wait for its build.
-windows_side() {
-  configure windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON
-  tests/e2e/own-x-server.sh 1280x1024 tests/wine/prepare-prefix.sh --stopped build/windows/wineprefix build/windows/wine-ports &
-  local prefix=$!
-  cmake --build build/windows -j"$jobs"
-  echo "-- built"; elapsed
-  wait "$prefix"
-  echo "-- Wine prefix made"; elapsed
-  until [[ -e build/linux.built ]]; do sleep 1; done
-  ctest --test-dir build/windows -L package --output-on-failure -j"$jobs" >build/windows-packages.log 2>&1 &
-  local packages=$!
-  tests/wine/run-tests.sh build/windows build/linux
-  echo "-- the cases under Wine done"; elapsed
-  if ! wait "$packages"; then
-    cat build/windows-packages.log
-    echo "FAIL: the Windows packages"
-    return 1
-  fi
-  cat build/windows-packages.log
-}
-rm -f build/linux.built
-windows=
+echo "== Builds the end-to-end cases need, at once, since the compilers keep both cores busy; the Wine prefix made beside them"
+# The program as it ships, for the end-to-end and package checks (the
+# Debian package is made from it); the libraries' unit and pseudo-terminal
+# tests are built in the sanitized tree below, not twice.
+beside build/linux.log "the Linux build (Release)" \
+  build_tree linux -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON -DTAVREL_BUILD_UNIT_TESTS=OFF
 if [[ -z $windows_skipped ]]; then
-  windows_side >build/windows.log 2>&1 &
-  windows=$!
+  beside build/windows.log "the Windows build" \
+    build_tree windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON
+  # The Wine prefix, made once for the run, and each shard's copy of it
+  # (about 10 s, mostly Wine waiting on itself).
+  beside build/wine-prefixes.log "the Wine prefixes" tests/wine/run-tests.sh --prefixes build/windows
 fi
+all_done
 
-echo "== Linux build (Release: the Debian package is made from it)${windows:+, the Windows build beside it}"
-# The program as it ships, checked end to end and packaged; the libraries'
-# unit and pseudo-terminal tests run in the sanitized build below.
-configure linux -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON -DTAVREL_BUILD_UNIT_TESTS=OFF
-cmake --build build/linux -j"$jobs"
-touch build/linux.built
-elapsed
-
-# Beside the Linux tests, which mostly wait on the schedule's pauses: the
-# unit and pseudo-terminal tests under the sanitizers (line tables are enough
-# for their reports), from a build of their own made at a lower priority, so
-# that the end-to-end cases, which wait on windows and on the schedule's
-# pauses, are never kept from their turn. Its tests on pseudo-terminals
-# mostly wait out the real pauses: many at once.
-(configure sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
-           -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
- nice -n 10 cmake --build build/sanitize -j"$jobs" &&
- echo "-- built" && elapsed &&
- ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 4))") >build/sanitize.log 2>&1 &
-sanitized=$!
-
-# Beside them too, on an amd64 machine: the arm64 build (a Raspberry Pi's),
-# its unit, pseudo-terminal and terminal tests under user-mode emulation and
-# its .deb, at the sanitized build's low priority. A test that hangs under
-# the emulator fails at its time limit instead of holding the run.
-arm64=
-if [[ $(dpkg --print-architecture) == amd64 ]]; then
-  (configure arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
-             -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
-   nice -n 10 cmake --build build/arm64 -j"$jobs" &&
-   echo "-- built" && elapsed &&
-   ctest --test-dir build/arm64 --output-on-failure --timeout 120 -j"$((jobs * 4))") >build/arm64.log 2>&1 &
-  arm64=$!
-fi
-
-echo "== Linux tests: unit, on pseudo-terminals, end to end and the Debian package, side by side"
-ctest --test-dir build/linux --output-on-failure -j"$e2e_jobs"
-elapsed
-
-echo "== Windows build, its tests under Wine and its packages (beside the Linux side)"
+echo "== Tests, every set beside the others, since they mostly wait on the schedule's pauses and on windows; the other trees built in the time they leave"
+# The cases that time the pauses where the bytes arrive, or must act within
+# one, hold a CTest resource lock (tests/CMakeLists.txt): each ctest runs
+# them one at a time, whatever its -j.
+#
+# The program as it ships: each end-to-end case in an X server of its own,
+# mostly waiting on the schedule and on windows to show, so three per core;
+# beside them the Debian package's checks and the README's screenshots.
+beside build/linux-tests.log "the Linux tests: end to end, the terminal and the Debian package" \
+  ctest --test-dir build/linux --output-on-failure -j"$((jobs * 3))"
 if [[ -n $windows_skipped ]]; then
   echo "$skipped_line"
 else
-  finished "$windows" build/windows.log "the Windows side"
-  grep -E "warning:|error:|tests passed|tests failed|^\[  (PASSED|FAILED)|tests? from .* ran|checks passed|^--|so far" build/windows.log || true
-  elapsed
+  # Each part under Wine in the prefix made above, in an X server of its
+  # own: the Windows build's own tests and the console, and the end-to-end
+  # cases, driven from the Linux tree; their logs stay in the Windows tree,
+  # beside what a failed case leaves. The shards take longest: they set how
+  # long this stage takes.
+  beside build/windows/wine-own-tests.log "the Windows build's own tests and the console under Wine" \
+    tests/wine/run-tests.sh --own build/windows
+  for ((shard = 0; shard < TAVREL_WINE_SHARDS; shard++)); do
+    beside "build/windows/wine-e2e-shard$shard.log" "the Wine end-to-end cases of shard $shard" \
+      tests/wine/run-tests.sh --shard "$shard" build/windows build/linux
+  done
+  # The zip's check and the installer's (under Wine, in a fresh prefix of
+  # its own, as on a new machine): one per core.
+  beside build/windows-packages.log "the Windows zip and installer" \
+    ctest --test-dir build/windows -L package --output-on-failure -j"$jobs"
 fi
-
-echo "== Unit and pseudo-terminal tests under AddressSanitizer and UndefinedBehaviorSanitizer (beside the rest)"
-finished "$sanitized" build/sanitize.log "the sanitized build or its tests"
-grep -E "warning:|error:|tests passed|tests failed|^--|so far" build/sanitize.log || true
-elapsed
-
-if [[ -n $arm64 ]]; then
-  echo "== The arm64 build: its tests under emulation and its .deb (beside the rest)"
-  finished "$arm64" build/arm64.log "the arm64 build or its tests"
-  grep -E "warning:|error:|tests passed|tests failed|^--|so far" build/arm64.log || true
-  elapsed
+# The two trees no end-to-end case needs, each built and then tested. They
+# are built here, on what the tests above leave of the cores while they
+# wait, and at a low priority, so that the compilers never hold back the
+# cases under Wine: built before any test, with the others, they made a
+# fresh run about a minute longer.
+#
+# The unit and pseudo-terminal tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer (line tables are enough for their reports):
+# unit tests that take milliseconds and tests on pseudo-terminals that wait
+# out the real pauses, so two per core.
+sanitized_tree() {
+  build_tree --low sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
+                            -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
+    echo "-- built" && elapsed &&
+    ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))"
+}
+beside build/sanitize.log "the sanitized build, its unit and pseudo-terminal tests" sanitized_tree
+# On an amd64 machine, the arm64 build (a Raspberry Pi's): its unit,
+# pseudo-terminal and terminal tests under user-mode emulation, which work
+# harder but still mostly wait out the pauses, so two per core, and its
+# .deb. A test that hangs under the emulator fails at its time limit
+# instead of holding the run.
+arm64_tree() {
+  build_tree --low arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
+                         -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
+    echo "-- built" && elapsed &&
+    ctest --test-dir build/arm64 --output-on-failure --timeout 120 -j"$((jobs * 2))"
+}
+if [[ $(dpkg --print-architecture) == amd64 ]]; then
+  beside build/arm64.log "the arm64 build, its tests under emulation and its .deb" arm64_tree
 fi
+all_done

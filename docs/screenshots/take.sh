@@ -39,6 +39,53 @@ window_titled() {
     fail "no window titled '$1'"
 }
 
+# painted WINDOW [changing]: waits until the window shows itself drawn:
+# text darker than its background and a background lighter than the text (a
+# window not yet drawn shows one colour, the black behind it), the same in
+# two looks a little apart, so that no drawing is still under way (the bound
+# only keeps a window that never draws from hanging). A window that keeps
+# changing (the progress box, ten times a second) seldom looks the same
+# twice on a busy machine; it draws each picture off the screen and shows
+# it whole (a double-buffered window), so one drawn look of it will do.
+painted() {
+    local darkest lightest
+    rm -f "$scratch/look.pgm"
+    for _ in $(seq 200); do
+        mv -f "$scratch/look.pgm" "$scratch/last.pgm" 2>/dev/null || true
+        xwd -silent -id "$1" 2>/dev/null | xwdtopnm 2>/dev/null | ppmtopgm >"$scratch/look.pgm" || true
+        darkest=$(pamsumm -min -brief "$scratch/look.pgm" 2>/dev/null || echo 255)
+        lightest=$(pamsumm -max -brief "$scratch/look.pgm" 2>/dev/null || echo 0)
+        if awk -v d="$darkest" -v l="$lightest" 'BEGIN { exit !(d < 96 && l > 160) }' &&
+            { [[ ${2:-} == changing ]] || cmp -s "$scratch/look.pgm" "$scratch/last.pgm"; }; then
+            return
+        fi
+        sleep 0.05
+    done
+    fail "window $1 never showed itself drawn"
+}
+
+# popup_at WINDOW: the id of the window that has opened under the pointer
+# over WINDOW, as a popup menu opens where it is asked for (a tooltip opens
+# beside the pointer, not under it), once one has.
+popup_at() {
+    local under
+    for _ in $(seq 200); do
+        under=$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')
+        [[ -n $under && $under != "$1" ]] && { echo "$under"; return; }
+        sleep 0.05
+    done
+    fail "no popup opened under the pointer"
+}
+
+# sent COUNT: waits until the far end of com1 has COUNT bytes.
+sent() {
+    for _ in $(seq 200); do
+        (($(stat -c %s "$scratch/wire") >= $1)) && return
+        sleep 0.05
+    done
+    fail "com1 never had $1 bytes"
+}
+
 # took NAME: says OUTPUT_DIR/NAME.png was taken, once it is a picture.
 took() {
     [[ $(file --brief --mime-type "$output/$1.png") == image/png ]] || fail "$output/$1.png is no picture"
@@ -62,9 +109,10 @@ press() {
 }
 
 # A pseudo-terminal for com1. socat lets go of its end of the line until the
-# program opens it, so the port is not taken for in use, then swallows what
-# the program sends.
-socat -u "pty,raw,echo=0,link=$scratch/com1,wait-slave" OPEN:/dev/null,wronly &
+# program opens it, so the port is not taken for in use, then keeps what the
+# program sends in a file, which tells how far a run is.
+: >"$scratch/wire"
+socat -u "pty,raw,echo=0,link=$scratch/com1,wait-slave" "OPEN:$scratch/wire,wronly,append" &
 pids+=($!)
 for _ in $(seq 100); do [[ -e $scratch/com1 ]] && break; sleep 0.05; done
 [[ -e $scratch/com1 ]] || fail "socat made no pseudo-terminal"
@@ -74,7 +122,7 @@ TAVREL_COM1=$(readlink -f "$scratch/com1") TAVREL_COM2=/nonexistent/ttyUSB1 TAVR
     "$program" &
 pids+=($!)
 main=$(window_titled Tavrel)
-sleep 0.5   # the first paint
+painted "$main"
 shoot "$main" main-window
 
 # The buttons' centres, from the form's layout (window/main_form.cpp).
@@ -83,7 +131,10 @@ button_y=(0 $((112 + 25 / 2)) $((144 + 25 / 2)) $((176 + 25 / 2)))
 
 click "$main" $button_x "${button_y[1]}"
 progress=$(window_titled "Erasing Port 0")
-sleep 1.5   # well into the run: the bar has moved and the seconds count down
+# Well into the run, half the status text out: the bar has moved and the
+# seconds count down.
+sent 13
+painted "$progress" changing
 shoot "$progress" progress-box
 finish=$(window_titled Finish)
 press "$finish" Return
@@ -92,7 +143,7 @@ click "$main" $button_x "${button_y[2]}"
 # Boxes are titled as the program file is named. With serial ports present
 # the box offers them beside OK.
 error=$(window_titled "$(basename "$program")")
-sleep 0.3
+painted "$error"
 shoot "$error" error-box
 press "$error" Escape
 
@@ -100,7 +151,7 @@ press "$error" Escape
 # own, taken from the screen with the window under it. Nothing is chosen.
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --window "$main" $button_x "${button_y[1]}" click 3
-sleep 0.5
+painted "$(popup_at "$main")"
 xwd -silent -root | xwdtopnm 2>/dev/null | pnmcut "$X" "$Y" $((WIDTH + 60)) "$HEIGHT" |
     pnmtopng -compression 9 >"$output/port-menu.png"
 took port-menu

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the private Wine prefix the Windows tests run in, never the user's,
 # and starts a persistent wineserver for it (or every program waits 3 s).
-#   prepare-prefix.sh [--stopped] PREFIX PORTS_DIR
+#   prepare-prefix.sh [--stopped | --only-start] PREFIX PORTS_DIR
 # --stopped: with no server left running, as a prefix to be copied must be.
+# --only-start: a prefix prepared already for PORTS_DIR is started, any other
+# refused, for the steps that run in a prefix prepared once for the whole run.
 # COM1..COM3 are mapped to PORTS_DIR/com1..com3, and COM5 (a port beyond the
 # buttons, for the port menu) to PORTS_DIR/com5, which the tests point at
 # pseudo-terminals; unmapped, Wine would map them to /dev/ttyS*, which may be
@@ -11,11 +13,11 @@ set -euo pipefail
 # A step that fails ends the script: say which, since the steps keep Wine
 # quiet.
 trap 'status=$?; ((status == 0)) || echo "prepare-prefix.sh: failed (status $status): $BASH_COMMAND" >&2' EXIT
-stopped=
-if [[ $1 == --stopped ]]; then
-  stopped=1
-  shift
-fi
+stopped= only_start=
+case $1 in
+  --stopped) stopped=1; shift ;;
+  --only-start) only_start=1; shift ;;
+esac
 prefix=$(realpath -m "$1")
 ports=$(realpath -m "$2")
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -40,6 +42,10 @@ prepared_for="$prefix/tavrel-prepared-for"
 if [[ -f "$prefix/system.reg" && $(cat "$prepared_for" 2>/dev/null) == "$ports" ]]; then
   start_wine
   exit 0
+fi
+if [[ -n $only_start ]]; then
+  echo "prepare-prefix.sh: $prefix is not prepared for $ports" >&2
+  exit 1
 fi
 rm -f "$prepared_for"
 if [[ ! -f "$prefix/system.reg" ]]; then

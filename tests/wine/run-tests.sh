@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests under Wine, in private prefixes and private
-# X servers, side by side: the cross-built unit tests and the .exe started
-# from cmd's console; the .exe end to end, its cases split into shards, each
-# in an X server and a copy of the prefix of its own.
+# X servers: the cross-built unit tests and the .exe started from cmd's
+# console; the .exe end to end, its cases split into shards, each in an X
+# server and a copy of the prefix of its own.
 #   run-tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
+# does it all: the prefixes first, then the parts side by side. Each step
+# also runs alone, as scripts/test.sh runs them, the prefixes beside the
+# builds and the parts beside the other tests:
+#   run-tests.sh --prefixes WINDOWS_BUILD_DIR
+#   run-tests.sh --own WINDOWS_BUILD_DIR
+#   run-tests.sh --shard INDEX WINDOWS_BUILD_DIR LINUX_BUILD_DIR
 # TAVREL_WINE_SHARDS: how many shards (2 by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-windows_build=$(realpath "$1")
-linux_build=$(realpath "$2")
+part=all
+case $1 in
+  --prefixes | --own) part=${1#--}; shift ;;
+  --shard) part=shard; shard_index=$2; shift 2 ;;
+  -*) echo "run-tests.sh: unknown option $1" >&2; exit 2 ;;
+esac
+windows_build=$(realpath -m "$1")
+linux_build=${2:+$(realpath "$2")}
 shards=${TAVREL_WINE_SHARDS:-2}
 export TAVREL_WINDOWS_PROGRAM="$windows_build/tavrel.exe"
 export TAVREL_WINDOW_TEXTS="$windows_build/tests/window_texts.exe"
@@ -20,16 +32,22 @@ source "$here/runtime-dir.sh"
 wine_runtime_dir "$windows_build/wine-runtime"
 own_x_server="$here/../e2e/own-x-server.sh"
 
-# The prefix is prepared inside an X server, so that Wine's desktop takes
-# that screen's size (every shard's is the same).
-"$own_x_server" 1280x1024 "$here/prepare-prefix.sh" --stopped "$windows_build/wineprefix" "$windows_build/wine-ports"
-
-# Each shard's copy of the prefix is taken before anything runs in the
-# prefix again.
-for ((shard = 0; shard < shards; shard++)); do
-  rm -rf "$windows_build/wineprefix-shard$shard"
-  cp -a "$windows_build/wineprefix" "$windows_build/wineprefix-shard$shard"
-done
+# The prefix and each shard's copy, prepared once and left stopped: the
+# parts below only start a server in theirs. The prefix is made inside an X
+# server, so that Wine's desktop takes that screen's size (every shard's is
+# the same), and copied before anything runs in it again; each copy maps its
+# COM ports to a folder of its own.
+make_prefixes() {
+  "$own_x_server" 1280x1024 bash -c '
+    set -euo pipefail
+    "$HERE/prepare-prefix.sh" --stopped "$WINDOWS_BUILD/wineprefix" "$WINDOWS_BUILD/wine-ports"
+    rm -rf "$WINDOWS_BUILD"/wineprefix-shard*
+    for ((shard = 0; shard < $0; shard++)); do
+      cp -a "$WINDOWS_BUILD/wineprefix" "$WINDOWS_BUILD/wineprefix-shard$shard"
+      "$HERE/prepare-prefix.sh" --stopped "$WINDOWS_BUILD/wineprefix-shard$shard" "$WINDOWS_BUILD/wine-ports-shard$shard"
+    done
+  ' "$shards"
+}
 
 # The cross-built unit tests and the console, in the prefix itself.
 run_own_tests() {
@@ -37,14 +55,14 @@ run_own_tests() {
   "$own_x_server" 1280x1024 bash -c '
     set -euo pipefail
     trap "wineserver -k 2>/dev/null || true" EXIT
-    "$HERE/prepare-prefix.sh" "$WINEPREFIX" "$TAVREL_WINE_PORTS"
+    "$HERE/prepare-prefix.sh" --only-start "$WINEPREFIX" "$TAVREL_WINE_PORTS"
     ctest --test-dir "$WINDOWS_BUILD" -L wine --output-on-failure
     "$HERE/console-test.sh" "$TAVREL_WINDOWS_PROGRAM"
-  ' >"$windows_build/wine-own-tests.log" 2>&1
+  '
 }
 
-# run_shard INDEX: its share of the end-to-end cases, its output in a log,
-# and what a case leaves on failing (a picture of its window) beside it.
+# run_shard INDEX: its share of the end-to-end cases; what a case leaves on
+# failing (a picture of its window) lands in the Windows tree.
 run_shard() {
   cd "$windows_build"
   WINEPREFIX="$windows_build/wineprefix-shard$1" TAVREL_WINE_PORTS="$windows_build/wine-ports-shard$1" \
@@ -52,11 +70,20 @@ run_shard() {
   "$own_x_server" 1280x1024 bash -c '
     set -euo pipefail
     trap "wineserver -k 2>/dev/null || true" EXIT
-    # The copy maps its COM ports to a folder of its own.
-    "$HERE/prepare-prefix.sh" "$WINEPREFIX" "$TAVREL_WINE_PORTS"
+    "$HERE/prepare-prefix.sh" --only-start "$WINEPREFIX" "$TAVREL_WINE_PORTS"
     "$LINUX_BUILD/tests/wine_e2e_tests"
-  ' >"$windows_build/wine-e2e-shard$1.log" 2>&1
+  '
 }
+
+case $part in
+  prefixes) make_prefixes; exit ;;
+  own) run_own_tests; exit ;;
+  shard) run_shard "$shard_index"; exit ;;
+esac
+
+# All of it, by hand: the parts side by side once the prefixes are made,
+# each with its log in the Windows tree.
+make_prefixes
 
 # finished PID LOG SUMMARY WHAT: the job's summary lines, or its whole log
 # when it failed.
@@ -71,11 +98,11 @@ finished() {
   fi
 }
 
-run_own_tests &
+run_own_tests >"$windows_build/wine-own-tests.log" 2>&1 &
 own_tests=$!
 pids=()
 for ((shard = 0; shard < shards; shard++)); do
-  run_shard "$shard" &
+  run_shard "$shard" >"$windows_build/wine-e2e-shard$shard.log" 2>&1 &
   pids+=($!)
 done
 finished "$own_tests" "$windows_build/wine-own-tests.log" "tests passed|tests failed|checks passed" \
