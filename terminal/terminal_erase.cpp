@@ -1,6 +1,7 @@
 #include "terminal/terminal_erase.h"
 
 #include <algorithm>
+#include <csignal>
 #include <exception>
 #include <utility>
 #include <optional>
@@ -222,7 +223,12 @@ public:
     RunRequest Request(const RunSnapshot& state) override {
         const int signal = std::exchange(signal_, 0);
         if (signal != 0 && stoppedBy_ == 0 && state.Stoppable()) stoppedBy_ = signal;
-        if (interruptions_.SessionEnding()) return RunRequest::EndNow;
+        // The session's end is a SIGTERM, whether or not a wait returned it
+        // (a wake from the run may have ended that wait first).
+        if (interruptions_.SessionEnding()) {
+            if (stoppedBy_ == 0 && state.Stoppable()) stoppedBy_ = SIGTERM;
+            return RunRequest::EndNow;
+        }
         return signal != 0 ? RunRequest::Stop : RunRequest::None;
     }
 

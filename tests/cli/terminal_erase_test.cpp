@@ -217,7 +217,9 @@ TEST(TerminalErase, TheProgressFitsTheTerminalsWidthInFrench) {
     }
 }
 
-// A tmux server of the test's own, on a socket of its own, with one window
+// A tmux server of the window's own, on a socket of its own (one server
+// still going away after kill-server would otherwise answer the next
+// window's start, and refuse it), with one window
 // of the given size that runs the program from a shell, which then says
 // "ended with" its exit status; the window stays, with what it showed.
 // Ended with the test.
@@ -227,7 +229,7 @@ public:
 
     TmuxWindow(const std::vector<std::string>& program, const std::map<std::string, std::string>& environment,
                int columns, int rows)
-        : socket_("tavrel-test-" + std::to_string(getpid())) {
+        : socket_("tavrel-test-" + std::to_string(getpid()) + "-" + std::to_string(++windowsMade_)) {
         std::string command;
         for (const std::string& word : program) command += "'" + word + "' ";
         command += std::string("; echo \"") + kEndedWith + "$?\"";
@@ -280,6 +282,7 @@ private:
         return out;
     }
 
+    static inline int windowsMade_ = 0;
     std::string socket_;
     bool started_ = false;
     mutable std::optional<int> ended_;
