@@ -663,6 +663,9 @@ TYPED_TEST_P(EraseEndToEnd, TheCloseQuestionIsAskedOnceAnsweredByTheFocusedButto
     AskToClose(this->window_);
     const auto question = WaitForWindow("tavrel", 5s);
     ASSERT_TRUE(question) << "a close during the run asked nothing";
+    // A dialog still being made can lose the Tab, and Return would then
+    // answer its default, Yes.
+    ASSERT_TRUE(WaitUntilPainted(*question, 5s)) << "the question never drew itself";
     Run("xdotool windowfocus --sync " + *question + " key Tab Return");
     ASSERT_TRUE(WaitForNoWindow("tavrel", 5s)) << "Tab then Return left the question up";
     EXPECT_TRUE(boxStillCounts()) << "after the question, the progress box fell behind or stopped";
