@@ -29,14 +29,21 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # that title, other than the window OTHER_THAN, once it is up (the bound only
 # keeps a failed start from hanging).
 window_titled() {
-    local id
-    for _ in $(seq 200); do
+    up_within 200 "$@" || fail "no window titled '$1'"
+}
+
+# up_within LOOKS TITLE [OTHER_THAN]: the same, looking LOOKS times 50 ms
+# apart; fails quietly when none came.
+up_within() {
+    local id looks=$1
+    shift
+    for _ in $(seq "$looks"); do
         for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
             [[ $id != "${2:-}" && $(xdotool getwindowname "$id") == "$1" ]] && { echo "$id"; return; }
         done
         sleep 0.05
     done
-    fail "no window titled '$1'"
+    return 1
 }
 
 # painted WINDOW [changing]: waits until the window shows itself drawn:
@@ -139,10 +146,16 @@ shoot "$progress" progress-box
 finish=$(window_titled Finish)
 press "$finish" Return
 
-click "$main" $button_x "${button_y[2]}"
 # Boxes are titled as the program file is named. With serial ports present
-# the box offers them beside OK.
-error=$(window_titled "$(basename "$program")")
+# the box offers them beside OK. The run ends as its port is released, a
+# moment after the notice goes, and a click before then starts nothing: it
+# is made again until the box comes.
+error=
+for _ in $(seq 20); do
+    click "$main" $button_x "${button_y[2]}"
+    error=$(up_within 20 "$(basename "$program")") && break
+done
+[[ -n $error ]] || fail "no window titled '$(basename "$program")'"
 painted "$error"
 shoot "$error" error-box
 press "$error" Escape
