@@ -223,12 +223,11 @@ TEST(EraseRun, AFailureToOpenEndsTheRunWithTheErrorAndNothingSent) {
     }
 }
 
-// A face that records what the driver tells it and asks what its row says,
-// letting the gate go once it has asked.
+// A face that records what the driver tells it and asks what its row says.
 class RecordingFace final : public RunFace {
 public:
     enum class Asks { Nothing, StopAfterThreeSends, EndNowOnceSequenceSent };
-    RecordingFace(Gate& gate, Asks asks) : gate_(gate), asks_(asks) {}
+    explicit RecordingFace(Asks asks) : asks_(asks) {}
 
     std::vector<RunPhase> phases;
     int notices = 0;
@@ -239,16 +238,10 @@ public:
     RunRequest Request(const RunSnapshot& state) override {
         if (asked_) return RunRequest::None;
         if (asks_ == Asks::StopAfterThreeSends && state.sendsDone >= 3) return Asked(RunRequest::Stop);
-        if (asks_ == Asks::EndNowOnceSequenceSent && state.SequenceSent()) {
-            gate_.Release();  // EndNow waits for the run, which the gate holds
-            return Asked(RunRequest::EndNow);
-        }
+        if (asks_ == Asks::EndNowOnceSequenceSent && state.SequenceSent()) return Asked(RunRequest::EndNow);
         return RunRequest::None;
     }
-    void Wait(std::chrono::milliseconds) override {
-        if (asked_) gate_.Release();
-        std::this_thread::sleep_for(1ms);
-    }
+    void Wait(std::chrono::milliseconds) override { std::this_thread::sleep_for(1ms); }
     void ShowNotice() override { ++notices; }
 
 private:
@@ -256,19 +249,19 @@ private:
         asked_ = true;
         return request;
     }
-    Gate& gate_;
     const Asks asks_;
     bool asked_ = false;
 };
 
 // Each face hears every phase the run goes through, once and in order, even
-// when it looks late; a run that ends early tells only its end.
+// when it looks late; a run that ends early tells only its end. The row's
+// pause waits for the face's request, so that it lands where the row says.
 TEST(RunDriver, TellsTheFaceEachPhaseTheRunWentThroughAndPassesItsRequestsOn) {
     using P = RunPhase;
     using Asks = RecordingFace::Asks;
     const struct {
         const char* where;
-        int heldAtPause;  // 0: never held
+        int heldAtPause;  // until a stop is requested; 0: none held
         Asks asks;
         bool opens;
         std::vector<RunPhase> phases;
@@ -284,16 +277,18 @@ TEST(RunDriver, TellsTheFaceEachPhaseTheRunWentThroughAndPassesItsRequestsOn) {
         {"a port that does not open", 0, Asks::Nothing, false, {P::Ended}, 0, WipeOutcome::Stopped},
     };
     for (const auto& row : rows) {
-        Gate gate(Gate::At::Pause, row.heldAtPause);
-        RecordingFace face(gate, row.asks);
+        Gate gate(Gate::At::Pause, 0);  // records the wire and the port; holds nothing
+        RecordingFace face(row.asks);
         RunDriver driver(
             "com1",
             [&](const std::string& port, const StopSignal& stop) -> std::unique_ptr<SerialLine> {
                 if (!row.opens) throw Exception("Error: Can not open " + port);
                 return std::make_unique<GatedLine>(gate, stop);
             },
-            [&gate, pauses = 0](std::chrono::milliseconds, StopSignal& stop) mutable {
-                gate.Reach(Gate::At::Pause, ++pauses);
+            [&row, pauses = 0](std::chrono::milliseconds, StopSignal& stop) mutable {
+                if (++pauses == row.heldAtPause) {
+                    while (!stop.Requested()) std::this_thread::sleep_for(1ms);
+                }
                 return stop.PauseAtLeast(0ms);
             },
             face);
