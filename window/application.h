@@ -114,7 +114,8 @@ public:
     std::unique_ptr<ProgressBox> OpenProgressBox(const std::string& caption);
     // Dispatches input and repaints until woken or until atMost has passed.
     virtual void ProcessEvents(std::chrono::milliseconds atMost);
-    // From any thread: makes the window's thread return from ProcessEvents.
+    // From any thread: the window's thread takes a step of the run it
+    // follows, from whatever loop it is in, and returns from ProcessEvents.
     virtual void Wake();
 
     // The run the window follows, from its first step until its port is
