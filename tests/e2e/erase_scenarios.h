@@ -317,6 +317,14 @@ inline void ExpectTheWholeSequenceAt(PseudoTerminal& far) {
 constexpr int kButtonX = 8 + 225 / 2;
 constexpr int kButtonY[] = {112 + 25 / 2, 144 + 25 / 2, 176 + 25 / 2};
 
+// Whether a program runs, or how it ended: a crash at start and a start that
+// never came read differently.
+inline std::string HowItStands(ChildProcess& program) {
+    if (program.Running()) return "runs";
+    const std::optional<int> status = program.ExitStatus(std::chrono::milliseconds(0));
+    return status ? "has ended with status " + std::to_string(*status) : std::string("was ended by a signal");
+}
+
 template <class Program>
 class EraseEndToEnd : public ::testing::Test {
 protected:
@@ -330,8 +338,8 @@ protected:
 
     void WaitForTheMainWindow() {
         const auto window = WaitForWindow("Tavrel", 30s);
-        ASSERT_TRUE(window) << "the main window did not appear; the program "
-                            << (program_->Running() ? "runs" : "has ended") << "; on screen:\n"
+        ASSERT_TRUE(window) << "the main window did not appear; the program " << HowItStands(*program_)
+                            << "; on screen:\n"
                             << testing::Run("xwininfo -root -tree | grep -v '(has no name)'");
         window_ = *window;
         // Mapped is not yet ready: a click or a key before the window has
