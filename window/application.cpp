@@ -48,7 +48,10 @@ std::size_t TApplication::RunLayer() const {
     return 0;
 }
 
-WindowState TApplication::RunState() const { return RunLayer() != 0 ? shown_[RunLayer()].state : WindowState::Idle; }
+WindowState TApplication::RunState() const {
+    const std::size_t layer = RunLayer();
+    return layer != 0 ? shown_[layer].state : WindowState::Idle;
+}
 
 bool TApplication::BoxOrMenuUp() const {
     return shown_.back().state != WindowState::Idle && shown_.back().state != RunState();
@@ -67,8 +70,9 @@ void TApplication::RunBegan(FollowedRun& run) {
 }
 
 void TApplication::RunMovedOn(RunPhase phase) {
-    if (phase != RunPhase::LastPacket || RunLayer() == 0) return;
-    shown_[RunLayer()].state = WindowState::LastPacketOut;
+    const std::size_t layer = RunLayer();
+    if (phase != RunPhase::LastPacket || layer == 0) return;
+    shown_[layer].state = WindowState::LastPacketOut;
     Answer(WindowEvent::LastPacketBegan);
 }
 
