@@ -29,17 +29,37 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-project-config.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake)
 
 if(WIN32)
-  # Two packages of the same files: a zip to run from anywhere
-  # (tavrel-1.0.0-win64.zip, one folder inside) and an installer
-  # (tavrel-1.0.0-win64-setup.exe, made from packaging/windows/NSIS.template.in).
-  # Both carry a README written for Windows owners and the licence, as plain
-  # text with the line ends Notepad wants.
+  # A zip for each Windows program, to run from anywhere
+  # (tavrel-1.0.0-win64.zip and tavrel-1.0.0-win32.zip, one folder inside),
+  # and one installer for both, made in the 32-bit tree (below). Both carry
+  # a README written for Windows owners and the licence, as plain text with
+  # the line ends Notepad wants.
   set(TAVREL_WINDOWS_DOCS ${PROJECT_BINARY_DIR}/packaging)
   configure_file(packaging/windows/README.txt.in ${TAVREL_WINDOWS_DOCS}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE ${TAVREL_WINDOWS_DOCS}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${TAVREL_WINDOWS_DOCS}/README.txt ${TAVREL_WINDOWS_DOCS}/LICENSE.txt DESTINATION .)
-  set(CPACK_GENERATOR ZIP NSIS)
-  set(CPACK_PACKAGE_FILE_NAME tavrel-${PROJECT_VERSION}-win64)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_PACKAGE_FILE_NAME tavrel-${PROJECT_VERSION}-win64)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME tavrel-${PROJECT_VERSION}-win32)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+
+  # The installer (tavrel-1.0.0-setup.exe, made from
+  # packaging/windows/NSIS.template.in) is a 32-bit program, which every
+  # Windows runs: it installs the 64-bit program on 64-bit Windows and this
+  # tree's 32-bit one on 32-bit Windows. The 32-bit tree makes it once it is
+  # given the 64-bit tree's program, which cpack strips as it strips this
+  # tree's (cpack-project-config.cmake.in).
+  set(TAVREL_WIN64_PROGRAM "" CACHE FILEPATH
+      "The 64-bit tree's tavrel.exe, for the installer the 32-bit tree makes (none without it)")
+  if(TAVREL_WIN64_PROGRAM AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    find_program(TAVREL_WIN64_STRIP x86_64-w64-mingw32-strip REQUIRED)
+    set(CPACK_NSIS_TAVREL_WIN64_BUILT ${TAVREL_WIN64_PROGRAM})
+    set(CPACK_NSIS_TAVREL_WIN64_STRIP ${TAVREL_WIN64_STRIP})
+    set(CPACK_NSIS_TAVREL_WIN64_PROGRAM ${TAVREL_WINDOWS_DOCS}/win64/tavrel.exe)
+    list(APPEND CPACK_GENERATOR NSIS)
+  endif()
 
   # For every user of the machine, in "Program Files\Tavrel" whatever the
   # version, so that an upgrade lands where the earlier version was.

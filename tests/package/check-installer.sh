@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Builds the Windows installer from a configured and built cross tree with
-# CPack and checks it under Wine, in a private prefix made afresh (never the
-# user's) inside a private X server:
-#   - it is a 64-bit Windows program;
-#   - run silently (/S) it puts tavrel.exe, its papers, the uninstaller and
-#     the Start-menu shortcut in place and registers the uninstaller with
-#     the name, version, icon and publisher;
-#   - run over an earlier version it removes that version first: nothing of
-#     the earlier one is left, and one entry is registered, the new one;
-#   - the registered uninstaller, run silently, removes it all;
+# Builds the Windows installer from the configured and built 32-bit cross
+# tree (given the 64-bit tree's program) with CPack and checks it under a
+# Wine that runs 32-bit programs in a 64-bit prefix (tests/wine/wow64/, as
+# on 64-bit Windows), in a private prefix made afresh (never the user's)
+# inside a private X server:
+#   - it is a 32-bit Windows program, two builds of it with SOURCE_DATE_EPOCH
+#     set are the same byte for byte, and it carries both programs, each as
+#     its tree built it;
+#   - run silently (/S) it puts the 64-bit tavrel.exe, its papers, the
+#     uninstaller and the Start-menu shortcut in place, registers the
+#     uninstaller with the name, version, icon and publisher, and tavrel.exe
+#     under App Paths, so that the README's console recipe
+#     ("start /wait tavrel ...") works from another folder;
+#   - run over an installation of the 64-bit installer 1.0.0 shipped it
+#     removes that version first: nothing of the earlier one is left, and
+#     one entry is registered, the new one;
+#   - the registered uninstaller, run silently, removes it all, App Paths
+#     included;
 #   - while Tavrel runs from the folder, nothing changes (files, shortcut,
 #     entry): a silent upgrade and a silent uninstall end with status 2; the
 #     installer, interactive, asks in French to close Tavrel and, cancelled,
@@ -18,11 +26,15 @@
 #   - Apps and Features is given the size of every installed file;
 #   - an older version over a newer one asks first (German, No keeps the newer
 #     one) and silently goes ahead.
-# The earlier version is the same build packed as 0.9.0 with one more file.
+# The earlier versions are this tree's files packed as 0.9.0 with one more
+# file: by the 64-bit installer 1.0.0 shipped (its template from the
+# repository's history), and by this one.
 # Every Tavrel started here has its com1..com3 pointed at paths that do not
 # exist, and none is ever asked to erase. Boxes are read back with the build's
 # tests/window_texts.exe.
-#   check-installer.sh WINDOWS_BUILD_DIR
+# What only a real 32-bit Windows can show is its branch of the installer: a
+# 64-bit Wine runs every 32-bit program as under 64-bit Windows.
+#   check-installer.sh WINDOWS_32_BIT_BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ -z ${TAVREL_INSTALLER_CHECK_IN_X:-} ]]; then
@@ -52,27 +64,72 @@ trap 'exit_status=$?; ((exit_status == 0)) ||
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [[ -f $window_texts ]] || fail "no $window_texts: build the cross tree's tests first"
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+version=$(cached CMAKE_PROJECT_VERSION)
 [[ -n $version ]] || fail "no project version in $build/CMakeCache.txt"
-installer="$build/tavrel-$version-win64-setup.exe"
+win64_program=$(cached TAVREL_WIN64_PROGRAM)
+[[ -f $win64_program ]] || fail "the tree was not given the 64-bit program (TAVREL_WIN64_PROGRAM)"
+installer="$build/tavrel-$version-setup.exe"
 earlier_version=0.9.0
-earlier="$scratch/earlier/tavrel-$earlier_version-win64-setup.exe"
+earlier="$scratch/earlier/tavrel-$earlier_version-setup.exe"
+released="$scratch/released/tavrel-$earlier_version-setup.exe"
 
+# Two builds with the same SOURCE_DATE_EPOCH, the second from files written
+# again a second later: the same installer.
+export SOURCE_DATE_EPOCH=1767225600
 rm -f "$installer"
 (cd "$build" && cpack -G NSIS >/dev/null)
 [[ -f $installer ]] || fail "cpack made no $installer"
+mv "$installer" "$scratch/first-build.exe"
+sleep 1
+touch "$build/tavrel.exe"
+(cd "$build" && cpack -G NSIS >/dev/null)
+cmp -s "$scratch/first-build.exe" "$installer" || fail "two builds of the installer differ"
+echo "two builds of $(basename "$installer") with SOURCE_DATE_EPOCH set are the same byte for byte"
+
+# packed_as_earlier DIR [CPACK_ARGUMENTS...]: this tree's files and one more,
+# packed as version 0.9.0 in DIR/tavrel-0.9.0-setup.exe.
 mkdir -p "$scratch/earlier-only"
 echo "left by the earlier version" >"$scratch/earlier-only/earlier-only.txt"
-(cd "$build" && cpack -G NSIS -B "$scratch/earlier" \
-    -D CPACK_PACKAGE_VERSION=$earlier_version -D CPACK_PACKAGE_VERSION_MAJOR=0 \
-    -D CPACK_PACKAGE_VERSION_MINOR=9 -D CPACK_PACKAGE_VERSION_PATCH=0 \
-    -D CPACK_PACKAGE_FILE_NAME=tavrel-$earlier_version-win64 \
-    -D "CPACK_INSTALLED_DIRECTORIES=$scratch/earlier-only;." >/dev/null)
-[[ -f $earlier ]] || fail "cpack made no $earlier"
-echo "built $(basename "$installer") and, as an earlier version, $(basename "$earlier")"
+packed_as_earlier() {
+    local dir=$1
+    shift
+    (cd "$build" && cpack -G NSIS -B "$dir" \
+        -D CPACK_PACKAGE_VERSION=$earlier_version -D CPACK_PACKAGE_VERSION_MAJOR=0 \
+        -D CPACK_PACKAGE_VERSION_MINOR=9 -D CPACK_PACKAGE_VERSION_PATCH=0 \
+        -D CPACK_PACKAGE_FILE_NAME="tavrel-$earlier_version" \
+        -D "CPACK_INSTALLED_DIRECTORIES=$scratch/earlier-only;." "$@" >/dev/null)
+    [[ -f $dir/tavrel-$earlier_version-setup.exe ]] || fail "cpack made no $dir/tavrel-$earlier_version-setup.exe"
+}
+packed_as_earlier "$scratch/earlier"
+# The installer owners of 1.0.0 have installed with: 64-bit, from the
+# template it was made from then.
+released_template=bc62cb1da181b9ad3543acb98d1d575d6de83f48:packaging/windows/NSIS.template.in
+mkdir -p "$scratch/released-template"
+git -C "$here/../.." show "$released_template" >"$scratch/released-template/NSIS.template.in" ||
+    fail "the 1.0.0 installer's template ($released_template) needs the repository's history"
+packed_as_earlier "$scratch/released" -D "CPACK_MODULE_PATH=$scratch/released-template"
+echo "built $(basename "$installer") and, as earlier versions, $(basename "$earlier") with it and with 1.0.0's installer"
 
-headers=$(x86_64-w64-mingw32-objdump --file-headers "$installer")
-grep -q 'file format pei-x86-64' <<<"$headers" || fail "the installer is not a 64-bit Windows program"
+i686-w64-mingw32-objdump --file-headers "$installer" | grep -q 'file format pei-i386' ||
+    fail "the installer is not a 32-bit Windows program"
+x86_64-w64-mingw32-objdump --file-headers "$released" | grep -q 'file format pei-x86-64' ||
+    fail "1.0.0's installer, as made here, is not the 64-bit program it was"
+
+# Both programs, stripped as for the installer (the date in their headers is
+# SOURCE_DATE_EPOCH's): the one it installs on 64-bit Windows is checked once
+# installed below.
+x86_64-w64-mingw32-strip -o "$scratch/tavrel-win64.exe" "$win64_program"
+i686-w64-mingw32-strip -o "$scratch/tavrel-win32.exe" "$build/tavrel.exe"
+7zz x -aou -o"$scratch/carried" "$installer" >/dev/null
+carried=$(find "$scratch/carried" -name 'tavrel*.exe' | sort)
+[[ $(wc -l <<<"$carried") -eq 2 ]] || fail "the installer carries other programs than two: $carried"
+for kind in win32 win64; do
+    found=false
+    for program in $carried; do cmp -s "$program" "$scratch/tavrel-$kind.exe" && found=true; done
+    $found || fail "the installer does not carry the $kind program as its tree built it"
+done
+echo "the installer is a 32-bit program and carries the 32-bit and the 64-bit tavrel.exe"
 
 rm -rf "$WINEPREFIX"
 "$here/../wine/prepare-prefix.sh" "$WINEPREFIX" "$build/wine-ports-installer"
@@ -80,12 +137,19 @@ rm -rf "$WINEPREFIX"
 folder="$WINEPREFIX/drive_c/Program Files/Tavrel"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tavrel.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+app_paths_key='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\tavrel.exe'
+
+# value KEY NAME: the value NAME of the key KEY, empty if none; NAME
+# "(Default)" is the key's default value.
+value() {
+    local option=(/v "$2")
+    [[ $2 == "(Default)" ]] && option=(/ve)
+    wine "$reg" query "$1" "${option[@]}" 2>/dev/null | tr -d '\r' |
+        awk -v name="$2" '$1 == name { sub(/^ *[^ ]+ +REG_[A-Z_]+ +/, ""); print }'
+}
 
 # registered NAME: the value NAME of Tavrel's uninstall entry, empty if none.
-registered() {
-    wine "$reg" query "$uninstall_key\\Tavrel" /v "$1" 2>/dev/null | tr -d '\r' |
-        awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_[A-Z_]+ +/, ""); print }'
-}
+registered() { value "$uninstall_key\\Tavrel" "$1"; }
 
 # expect_installed VERSION FILE...: what a silent install of VERSION leaves.
 expect_installed() {
@@ -112,6 +176,19 @@ EOT
     local entries
     entries=$(wine "$reg" query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -ci 'tavrel' || true)
     [[ $entries -eq 1 ]] || fail "$entries uninstall entries name Tavrel, expected one"
+}
+
+# expect_app_path: tavrel.exe registered under App Paths, where "start
+# tavrel" finds it from any folder.
+expect_app_path() {
+    local name expected actual
+    while IFS='|' read -r name expected; do
+        actual=$(value "$app_paths_key" "$name")
+        [[ $actual == "$expected" ]] || fail "App Paths\\tavrel.exe: $name is '$actual', expected '$expected'"
+    done <<'EOT'
+(Default)|C:\Program Files\Tavrel\tavrel.exe
+Path|C:\Program Files\Tavrel
+EOT
 }
 
 # window_named TITLE: the X window of the visible window titled exactly
@@ -193,9 +270,9 @@ wait "$setup_pid" || true
 [[ ! -e $folder ]] || fail "the welcome page left $folder behind"
 echo "welcome page shown in Spanish"
 
-wine "$earlier" /S || fail "the earlier installer ended with status $?"
+wine "$released" /S || fail "1.0.0's installer ended with status $?"
 expect_installed $earlier_version LICENSE.txt README.txt Uninstall.exe tavrel.exe earlier-only.txt
-echo "installed $earlier_version: files, shortcut and uninstall entry in place"
+echo "installed $earlier_version with 1.0.0's installer: files, shortcut and uninstall entry in place"
 
 # While the earlier version runs, nothing may change.
 start_tavrel
@@ -241,9 +318,15 @@ stop_tavrel
 # The earlier version is still whole and removable: the upgrade removes it.
 wine "$installer" /S || fail "the installer ended with status $?"
 expect_installed "$version" LICENSE.txt README.txt Uninstall.exe tavrel.exe
-echo "installed $version over $earlier_version: the earlier version is gone, one entry is registered"
+echo "installed $version over $earlier_version as 1.0.0's installer left it: the earlier version is gone, one entry is registered"
+cmp -s "$folder/tavrel.exe" "$scratch/tavrel-win64.exe" || fail "64-bit Windows was not given the 64-bit program"
 answer=$(wine "$folder/tavrel.exe" --version | tr -d '\r')
 [[ $answer == "tavrel $version" ]] || fail "the installed tavrel.exe --version says '$answer'"
+echo "64-bit Windows was given the 64-bit program"
+expect_app_path
+# The README's console recipe, from a folder other than Tavrel's own.
+"$here/../wine/console-test.sh" --installed "$folder/tavrel.exe" ||
+    fail "the console recipe failed with the installed program"
 
 # Apps and Features: every file in the folder, in KiB (each file rounded up
 # at most).
@@ -271,6 +354,7 @@ registered_version=$(registered DisplayVersion)
 [[ $registered_version == "$earlier_version" ]] || fail "going back silently left $registered_version"
 wine "$installer" /S || fail "the installer ended with status $?"
 expect_installed "$version" LICENSE.txt README.txt Uninstall.exe tavrel.exe
+expect_app_path
 echo "an older version over a newer one: asked in German, No kept $version; silently allowed"
 
 # The uninstaller hands over to a copy of itself and returns at once; wait for
@@ -283,6 +367,7 @@ done
 [[ ! -e $folder ]] || fail "Program Files\\Tavrel is still there after uninstalling: $(ls "$folder")"
 [[ ! -e $shortcut ]] || fail "the shortcut is still there after uninstalling"
 [[ -z $(registered DisplayName) ]] || fail "the uninstall entry is still registered"
-echo "uninstalled: files, shortcut and uninstall entry removed"
+[[ -z $(value "$app_paths_key" "(Default)") ]] || fail "tavrel.exe is still registered under App Paths"
+echo "uninstalled: files, shortcut, uninstall entry and App Paths removed"
 
 echo "installer checks passed: $(basename "$installer")"

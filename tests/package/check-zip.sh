@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Windows zip from a configured and built cross tree with CPack and
-# checks that it holds tavrel.exe, README.txt and LICENSE.txt in one folder;
-# that the papers are plain text with CR LF line ends, the README's Windows
-# sections first; and that the program in it is a GUI program with its
-# version details and a manifest that runs it as the user who starts it on
-# the Windows versions it names.
+# Builds the Windows zip from a configured and built cross tree (64-bit or
+# 32-bit) with CPack and checks that it holds tavrel.exe, README.txt and
+# LICENSE.txt in one folder; that the papers are plain text with CR LF line
+# ends, the README's Windows sections first; and that the program in it is a
+# GUI program for the tree's processor, needing no DLL and no function that
+# Windows 7 SP1 lacks (windows-7-imports.txt lists what it may import), with
+# its version details and a manifest that runs it as the user who starts it
+# on the Windows versions it names.
 #   check-zip.sh WINDOWS_BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -15,7 +17,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [[ -n $version ]] || fail "no project version in $build/CMakeCache.txt"
-folder="tavrel-$version-win64"
+folder=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+case $folder in
+    "tavrel-$version-win64") triple=x86_64-w64-mingw32 format=pei-x86-64 ;;
+    "tavrel-$version-win32") triple=i686-w64-mingw32 format=pei-i386 ;;
+    *) fail "the tree names its zip '$folder', neither tavrel-$version-win64 nor tavrel-$version-win32" ;;
+esac
 zip="$build/$folder.zip"
 
 rm -f "$zip"
@@ -29,8 +36,18 @@ diff -u "$scratch/expected" "$scratch/contents" || fail "the zip holds other fil
 
 unzip -q "$zip" -d "$scratch"
 unpacked="$scratch/$folder"
-headers=$(x86_64-w64-mingw32-objdump --private-headers "$unpacked/tavrel.exe")
+headers=$($triple-objdump --private-headers "$unpacked/tavrel.exe")
 grep -q 'Subsystem.*Windows GUI' <<<"$headers" || fail "tavrel.exe is not a Windows GUI program"
+grep -q "file format $format" <<<"$headers" || fail "tavrel.exe is not a $format program"
+
+# Every function it imports, DLL by DLL, is one that Windows 7 SP1 has: a
+# new one fails here until it is found there and added to the list.
+awk '/DLL Name:/ { dll = tolower($3); next } dll && /^\t[0-9a-f]+\t/ { print dll ":" $NF }' <<<"$headers" |
+    sort -u >"$scratch/imports"
+[[ -s $scratch/imports ]] || fail "no imports read from tavrel.exe"
+grep -v '^#' "$(dirname "$0")/windows-7-imports.txt" | sort -u >"$scratch/on-windows-7"
+beyond=$(comm -23 "$scratch/imports" "$scratch/on-windows-7")
+[[ -z $beyond ]] || fail "tavrel.exe imports what is not known to be on Windows 7 SP1: $beyond"
 
 # The papers: every line ends in CR LF, and the licence is LICENSE's text.
 for paper in README.txt LICENSE.txt; do
@@ -46,7 +63,7 @@ readme_headings=$(tr -d '\r' <"$unpacked/README.txt" | grep -B1 -E '^-+$' | grep
 grep -q "^Tavrel $version for Windows"$'\r$' "$unpacked/README.txt" || fail "README.txt does not open with the version"
 
 # The version details Explorer shows, and the manifest.
-resources=$(x86_64-w64-mingw32-windres --input "$unpacked/tavrel.exe" --output-format rc)
+resources=$($triple-windres --input "$unpacked/tavrel.exe" --output-format rc)
 while IFS= read -r line; do
     grep -qF -- "$line" <<<"$resources" || fail "tavrel.exe's resources lack: $line"
 done <<EOT

@@ -10,8 +10,16 @@
 # Runs in the prefix tests/wine/prepare-prefix.sh made (WINEPREFIX), whose
 # COM1..COM3 lead nowhere; TAVREL_COM1..3 name no port either, so nothing is
 # ever opened.
-#   console-test.sh TAVREL_EXE
+#   console-test.sh [--installed] TAVREL_EXE
+# --installed: TAVREL_EXE is where the installer put it, and each case is
+# typed as the README has it, "start /wait tavrel ...", from C:\ (the
+# installer's App Paths entry is what finds it there).
 set -euo pipefail
+installed=false
+if [[ $1 == --installed ]]; then
+    installed=true
+    shift
+fi
 program=$(realpath "$1")
 : "${WINEPREFIX:?the prefix made by prepare-prefix.sh}"
 scratch=$(mktemp -d)
@@ -22,9 +30,14 @@ export TAVREL_COM1=/nonexistent/tavrel-com1 TAVREL_COM2=/nonexistent/tavrel-com2
 failures=0
 version=$(wine "$program" --version | tr -d '\r')
 
-# The program is copied into the prefix so that cmd sees it under a plain
-# C: path.
-cp "$program" "$WINEPREFIX/drive_c/tavrel.exe"
+# Otherwise the program is copied into the prefix so that cmd sees it under
+# a plain C: path.
+if $installed; then
+    started_as=tavrel
+else
+    cp "$program" "$WINEPREFIX/drive_c/tavrel.exe"
+    started_as='C:\tavrel.exe'
+fi
 
 # run_in_cmd LOCALE ARGUMENTS...: one batch file, one case a block, run by
 # cmd in a console; what the console showed lands in $scratch/console with
@@ -34,9 +47,10 @@ run_in_cmd() {
     shift
     {
         echo '@echo off'
+        echo 'cd /d C:\'
         for arguments in "$@"; do
             echo "echo ==== $arguments"
-            echo "start /wait C:\\tavrel.exe $arguments"
+            echo "start /wait $started_as $arguments"
             echo 'echo ==== status %ERRORLEVEL%'
         done
         echo 'exit 0'
@@ -101,4 +115,4 @@ expect "--erase com1" 3 "Périphérique"
 expect "--erase com1" 3 "Erreur"
 
 [[ $failures -eq 0 ]] || { echo "$failures console checks failed"; exit 1; }
-echo "console checks passed: start /wait tavrel in cmd, in English and in French"
+echo "console checks passed: start /wait $started_as in cmd, from C:\\, in English and in French"
