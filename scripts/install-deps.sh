@@ -13,9 +13,11 @@ case "${1:-}" in
                 tesseract-ocr tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-spa locales openbox tmux)
         # The Windows build and its checks: Wine runs the Windows program only
         # on an x86-64 machine, so elsewhere (an arm64 board) the tests skip
-        # them and nothing of theirs is installed.
+        # them and nothing of theirs is installed. The 32-bit program and the
+        # installer run under another Wine, in a Debian unstable system that
+        # debootstrap makes (tests/wine/wow64/); 7zip reads the installer.
         if [[ $(uname -m) == x86_64 ]]; then
-          wanted+=(g++-mingw-w64-x86-64 wine wine64 fonts-wine nsis)
+          wanted+=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 fonts-wine nsis debootstrap 7zip)
         fi ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac

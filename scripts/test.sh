@@ -5,6 +5,12 @@
 # tests and the Windows program end to end under Wine, and its zip and
 # installer. Where Wine cannot run Windows programs (a machine other than
 # x86-64, an arm64 board say), the Windows side is skipped and the run says so.
+# The 32-bit Windows program and the installer (a 32-bit program too) are
+# tested under Debian unstable's Wine, which runs 32-bit Windows programs in
+# its new WoW64 mode, in a Debian unstable system made once with debootstrap
+# and kept outside the tree (TAVREL_SID_SYSTEM, /var/cache/tavrel/sid-wine
+# unless set); where that system cannot be made (no root, no way to the
+# archive), that part is skipped and the run says so.
 #
 # No test may reach a real serial port (the on-board one is often the
 # machine's console): where it can (as root, with unshare), the whole run
@@ -43,11 +49,13 @@ scripts/install-deps.sh test
 windows_skipped=
 if [[ $(uname -m) != x86_64 ]]; then
   windows_skipped="this machine is $(uname -m), and Wine runs Windows programs only on x86-64"
-elif ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
+elif ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v i686-w64-mingw32-g++-posix >/dev/null ||
+     ! command -v wine >/dev/null; then
   windows_skipped="the mingw-w64 cross compiler or Wine is missing (scripts/install-deps.sh test installs them)"
 fi
-skipped_line="SKIPPED: the Windows build, its tests and the Windows program end to end under Wine, and its zip and installer: $windows_skipped"
+skipped_line="SKIPPED: the Windows builds, their tests and the Windows programs end to end under Wine, their zips and the installer: $windows_skipped"
 [[ -z $windows_skipped ]] || echo "$skipped_line"
+export TAVREL_SID_SYSTEM=${TAVREL_SID_SYSTEM:-/var/cache/tavrel/sid-wine}
 jobs=$(nproc)
 
 mkdir -p build
@@ -123,8 +131,30 @@ if [[ -z $windows_skipped ]]; then
   # The Wine prefix, made once for the run, and each shard's copy of it
   # (about 10 s, mostly Wine waiting on itself).
   beside build/wine-prefixes.log "the Wine prefixes" tests/wine/run-tests.sh --prefixes build/windows
+  # The 32-bit program, and the installer, which carries it and the 64-bit
+  # one (stripped when the installer is made, at test time).
+  beside build/windows32.log "the 32-bit Windows build" \
+    build_tree windows32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+                         -DTAVREL_WERROR=ON "-DTAVREL_WIN64_PROGRAM=$PWD/build/windows/tavrel.exe"
+  # The unstable system with its Wine (about 50 s when it is made, a few
+  # when it is reused) and the prefix made by that Wine. Where the system
+  # cannot be made, the job says why and the run goes on without it.
+  wow64_system() {
+    if tests/wine/wow64/sid-system.sh "$TAVREL_SID_SYSTEM"; then
+      tests/wine/run-tests.sh --wow64 --prefixes build/windows32
+    else
+      echo "UNAVAILABLE: the Debian unstable system with a WoW64 Wine could not be made in $TAVREL_SID_SYSTEM"
+    fi
+  }
+  beside build/wow64-system.log "the unstable system with a WoW64 Wine, and its prefix" wow64_system
 fi
 all_done
+wow64_skipped=
+if [[ -z $windows_skipped ]]; then
+  wow64_skipped=$(sed -n 's/^UNAVAILABLE: //p' build/wow64-system.log)
+fi
+wow64_skipped_line="SKIPPED: the 32-bit Windows program's tests under Wine's WoW64 and the installer's check: $wow64_skipped"
+[[ -z $wow64_skipped ]] || echo "$wow64_skipped_line"
 
 echo "== Tests, every set beside the others, since they mostly wait on the schedule's pauses and on windows; the other trees built in the time they leave"
 # The cases that time the pauses where the bytes arrive, or must act within
@@ -150,10 +180,24 @@ else
     beside "build/windows/wine-e2e-shard$shard.log" "the Wine end-to-end cases of shard $shard" \
       tests/wine/run-tests.sh --shard "$shard" build/windows build/linux
   done
-  # The zip's check and the installer's (under Wine, in a fresh prefix of
-  # its own, as on a new machine): one per core.
-  beside build/windows-packages.log "the Windows zip and installer" \
+  # The 64-bit zip's check.
+  beside build/windows-packages.log "the 64-bit Windows zip" \
     ctest --test-dir build/windows -L package --output-on-failure -j"$jobs"
+  if [[ -n $wow64_skipped ]]; then
+    echo "$wow64_skipped_line"
+    beside build/windows32-packages.log "the 32-bit Windows zip" \
+      ctest --test-dir build/windows32 -L package -E installer_package --output-on-failure
+  else
+    # The 32-bit program under the WoW64 Wine: its tree's own tests and the
+    # console, its end-to-end cases, and its zip's check and the installer's
+    # (in a fresh prefix of its own, as on a new machine).
+    beside build/windows32/wine-own-tests.log "the 32-bit Windows build's own tests and the console under WoW64" \
+      tests/wine/run-tests.sh --wow64 --own build/windows32
+    beside build/windows32/wine-e2e-shard0.log "the 32-bit Windows program end to end under WoW64" \
+      tests/wine/run-tests.sh --wow64 --shard 0 build/windows32 build/linux
+    beside build/windows32-packages.log "the 32-bit Windows zip and the installer under WoW64" \
+      env PATH="$PWD/tests/wine/wow64:$PATH" ctest --test-dir build/windows32 -L package --output-on-failure -j2
+  fi
 fi
 # The two trees no end-to-end case needs, each built and then tested. They
 # are built here, on what the tests above leave of the cores while they

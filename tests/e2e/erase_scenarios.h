@@ -16,6 +16,7 @@
 //   static constexpr int kWindowWidth, kWindowHeight;   the X window's size
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -35,10 +36,14 @@ namespace tavrel::testing {
 
 using namespace std::chrono_literals;
 
-// Whether any process other than this test has the device open.
+// Whether any process other than this test has the device open. Each open
+// file is compared by what it is (its file system and inode), not by the
+// path it was opened by: a program under a Wine in another root and mount
+// namespace (tests/wine/wow64/) has the same pseudo-terminal open under a
+// path that reads otherwise from here.
 inline bool HeldByAnotherProcess(const std::string& device) {
-    char wanted[PATH_MAX];
-    if (realpath(device.c_str(), wanted) == nullptr) return false;
+    struct stat wanted {};
+    if (stat(device.c_str(), &wanted) != 0) return false;
     const std::string self = std::to_string(getpid());
     bool held = false;
     DIR* proc = opendir("/proc");
@@ -52,9 +57,9 @@ inline bool HeldByAnotherProcess(const std::string& device) {
         while (fds != nullptr && !held) {
             const dirent* fd = readdir(fds);
             if (fd == nullptr) break;
-            char target[PATH_MAX];
-            const ssize_t n = readlink((fdDir + "/" + fd->d_name).c_str(), target, sizeof target - 1);
-            held = n > 0 && std::string(target, static_cast<std::size_t>(n)) == wanted;
+            struct stat open {};
+            held = stat((fdDir + "/" + fd->d_name).c_str(), &open) == 0 && open.st_dev == wanted.st_dev &&
+                   open.st_ino == wanted.st_ino;
         }
         if (fds != nullptr) closedir(fds);
     }

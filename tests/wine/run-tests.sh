@@ -11,9 +11,32 @@
 #   run-tests.sh --own WINDOWS_BUILD_DIR
 #   run-tests.sh --shard INDEX WINDOWS_BUILD_DIR LINUX_BUILD_DIR
 # TAVREL_WINE_SHARDS: how many shards (2 by default).
+# With --wow64 first, the same for the 32-bit program (WINDOWS_BUILD_DIR its
+# tree), under the Wine of the Debian unstable system in TAVREL_SID_SYSTEM
+# (wow64/sid-system.sh), which runs 32-bit programs in its new WoW64 mode:
+# the tree's own tests, the console, and, in one shard, the end-to-end cases
+# in which a 32-bit program could differ (the window and its buttons, an
+# erase with its far end timed, the error box, the port menu, a close
+# during a run, the session end, the erase from the console).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 part=all
+shards=${TAVREL_WINE_SHARDS:-2}
+if [[ $1 == --wow64 ]]; then
+  shift
+  : "${TAVREL_SID_SYSTEM:?the Debian unstable system made by wow64/sid-system.sh}"
+  export PATH="$here/wow64:$PATH"
+  shards=1
+  cases=$(printf '%s:' \
+    'Wine/EraseEndToEnd/*.OpensCentredAtItsDesignedSize' \
+    'Wine/EraseEndToEnd/*.Button2ErasesOnCom2OnlyThenShowsFinishAndReleasesThePort' \
+    'Wine/EraseEndToEnd/*.UnusablePortShowsTheErrorBoxEveryTimeAndTheProgramGoesOn' \
+    'Wine/EraseEndToEnd/*.ThePortMenuAndTheErrorBoxReachAPortBeyondTheButtons' \
+    'Wine/EraseEndToEnd/*.TheCloseQuestionIsAskedOnceAnsweredByTheFocusedButtonAndNeverStopsTheProgressBox' \
+    'WineSessionEnd.*' \
+    'WineTerminalErase.PutsExactlyTheSequenceOnTheLineAndExitsZero')
+  export GTEST_FILTER=${cases%:}
+fi
 case $1 in
   --prefixes | --own) part=${1#--}; shift ;;
   --shard) part=shard; shard_index=$2; shift 2 ;;
@@ -21,7 +44,6 @@ case $1 in
 esac
 windows_build=$(realpath -m "$1")
 linux_build=${2:+$(realpath "$2")}
-shards=${TAVREL_WINE_SHARDS:-2}
 export TAVREL_WINDOWS_PROGRAM="$windows_build/tavrel.exe"
 export TAVREL_WINDOW_TEXTS="$windows_build/tests/window_texts.exe"
 export TAVREL_END_SESSION="$windows_build/tests/end_session.exe"

@@ -17,14 +17,20 @@ usable() {
     "$here/wine" --version >/dev/null 2>&1
 }
 
+# Its Wine runs in a mount namespace of its own (wine, beside this file):
+# that needs root, and a root that is a mount point (not so in a plain chroot).
+if [[ $(id -u) != 0 ]]; then
+  echo "the unstable system needs root, to be made and to run its Wine" >&2
+  exit 1
+fi
+if ! refusal=$(unshare -m --propagation private true 2>&1); then
+  echo "its Wine cannot run in a mount namespace of its own: ${refusal:-unshare failed}" >&2
+  exit 1
+fi
 export TAVREL_SID_SYSTEM=$dir
 if usable; then
   echo "the unstable system with Wine in $dir: reused ($("$here/wine" --version 2>/dev/null))"
   exit 0
-fi
-if [[ $(id -u) != 0 ]]; then
-  echo "making the unstable system needs root" >&2
-  exit 1
 fi
 command -v debootstrap >/dev/null || { echo "debootstrap is missing" >&2; exit 1; }
 started=$SECONDS
