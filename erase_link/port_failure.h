@@ -40,6 +40,7 @@ enum class PortCause {
     LineStalled,                 // the line stopped taking data within the send's bound
     DriverTookNothing,           // a write that took no byte and gave no error
     PortClosed,                  // a send on a line already closed
+    DeviceGone,                  // the device stopped answering or went away mid-send; the reason stays the system's
 };
 
 // A process found holding the port.

@@ -209,14 +209,15 @@ TEST_F(PortErrorsTest, ADeviceNamedDirectlyThatIsNotThereIsNamedWithThePortsPres
     EXPECT_THAT(failure.explanation, ::testing::Not(HasSubstr("TAVREL_")));
 }
 
-TEST_F(PortErrorsTest, AWriteThatFailsGivesTheSystemsReason) {
+TEST_F(PortErrorsTest, AWriteToADeviceThatWentAwaySaysSoAndGivesTheSystemsReasonOnItsLine) {
     testing::PseudoTerminal far;
     PointPortAt(1, far.Path());
     const auto line = SerialLine::Open("com1");
     far.CloseMaster();
     const Failure failure = FailureFrom([&] { static_cast<void>(line->Send(ByteString{'P'})); });
     EXPECT_EQ(failure.message, "Error: Can not write to com1");
-    EXPECT_THAT(failure.explanation, HasSubstr("The bytes did not all reach " + far.Path() + ": Input/output error."));
+    EXPECT_THAT(failure.explanation,
+                HasSubstr("The bytes did not all reach " + far.Path() + ": the device stopped answering or went away."));
     EXPECT_THAT(failure.explanation, HasSubstr("(System: Input/output error, error 5.)"));
 }
 

@@ -232,11 +232,16 @@ TEST(PortFailure, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
          "C:\\windows is not a serial port: it is a path, and a serial port is named like COM7.\nSerial ports "
          "present:\n    COM9: USB Serial Port\nTo make an adapter com2, " +
              windowsWay + "COM9."},
-        {"the cable cut", PortStep::Write, PortTrouble::Refused, Posix, "com1", "/dev/ttyUSB0", false,
-         {5, "Input/output error"}, PortCause::None, {}, {}, nobody,
-         "The bytes did not all reach /dev/ttyUSB0: Input/output error. Check that the cable and the adapter are "
-         "still connected, then put the calculator back in Terminal mode and try again.\n(System: Input/output "
-         "error, error 5.)"},
+        {"the adapter pulled out", PortStep::Write, PortTrouble::Refused, Posix, "com1", "/dev/ttyUSB0", false,
+         {5, "Input/output error"}, PortCause::DeviceGone, {}, {}, nobody,
+         "The bytes did not all reach /dev/ttyUSB0: the device stopped answering or went away. Check that the cable "
+         "and the adapter are still connected, then put the calculator back in Terminal mode and try again.\n(System: "
+         "Input/output error, error 5.)"},
+        {"a write refused for another reason", PortStep::Write, PortTrouble::Refused, Posix, "com1", "/dev/ttyUSB0",
+         false, {27, "File too large"}, PortCause::None, {}, {}, nobody,
+         "The bytes did not all reach /dev/ttyUSB0: File too large. Check that the cable and the adapter are still "
+         "connected, then put the calculator back in Terminal mode and try again.\n(System: File too large, error "
+         "27.)"},
         {"the line stalled", PortStep::Write, PortTrouble::Refused, Windows, "com3", "COM3", false,
          {0, ""}, PortCause::LineStalled, {}, {}, nobody,
          "The bytes did not all reach COM3: the line stopped taking data. Check that the cable and the adapter are "

@@ -72,6 +72,13 @@ TEST_F(SerialPortsTest, ComPortsTakeThePortsFoundInWindowsLikeOrder) {
              t.AddUsb("ttyUSB0", 2, "", "");
          },
          {{"ttyUSB0", "USB serial adapter"}, {"ttyACM0", "Arduino (www.arduino.cc) 0043"}, {nullptr, nullptr}}},
+        {"products that name their maker, as a word, once",
+         [](SysfsTree& t) {
+             t.AddUsb("ttyUSB0", 1, "QEMU", "QEMU USB SERIAL");
+             t.AddUsb("ttyUSB1", 2, "Silicon Labs", "silicon labs CP2102");
+             t.AddUsb("ttyUSB2", 3, "FTDI", "FTDIX adapter");
+         },
+         {{"ttyUSB0", "QEMU USB SERIAL"}, {"ttyUSB1", "silicon labs CP2102"}, {"ttyUSB2", "FTDI FTDIX adapter"}}},
     };
     for (const auto& c : cases) {
         SysfsTree tree;

@@ -175,6 +175,7 @@ std::string CauseWords(PortCause cause) {
         case PortCause::LineStalled: return Translate("the line stopped taking data");
         case PortCause::DriverTookNothing: return Translate("the driver took nothing");
         case PortCause::PortClosed: return Translate("the port is closed");
+        case PortCause::DeviceGone: return Translate("the device stopped answering or went away");
     }
     return {};
 }
@@ -291,6 +292,9 @@ PortFacts ShownFacts(PortFacts facts) {
 // The system's line: its reason's code, and our words for it where we found
 // the cause, else its own in the line's language.
 std::string SystemLineWith(const SystemError& reason, PortCause cause) {
+    // What we made of the reason is said in the sentence; the line keeps the
+    // system's own.
+    if (cause == PortCause::DeviceGone) cause = PortCause::None;
     const std::string code = std::to_string(reason.code);
     if (cause == PortCause::None && reason.words.empty() && reason.wordsInEnglish.empty()) {
         // TRANSLATORS: the system's reason where it has no words for its code.

@@ -134,6 +134,13 @@ public:
         throw PortFailure(step, PortTrouble::Refused, std::move(facts));
     }
     [[noreturn]] void Fail(PortStep step) const { Fail(step, ErrnoReason(errno)); }
+    // A send that the driver refused: an adapter pulled out, a UART or a
+    // far end that is gone, say so.
+    [[noreturn]] void FailSending() const {
+        const int code = errno;
+        const bool gone = code == EIO || code == ENODEV || code == ENXIO;
+        Fail(PortStep::Write, ErrnoReason(code), gone ? PortCause::DeviceGone : PortCause::None);
+    }
     [[noreturn]] void Fail(PortStep step, PortCause cause) const { Fail(step, {}, cause); }
 
     [[noreturn]] void FailInUse(const PortPlaces& places, PortCause cause, std::optional<PortHolder> holder) const {
@@ -193,7 +200,7 @@ public:
             } else if (written < 0 && errno == EAGAIN) {
                 if (!WaitUntilWritable(deadline)) return false;
             } else if (written < 0) {
-                Fail(PortStep::Write);
+                FailSending();
             } else {
                 Fail(PortStep::Write, PortCause::DriverTookNothing);
             }
@@ -201,7 +208,7 @@ public:
         if (!DrainBy(deadline)) return false;
         // What is left is in the UART's own buffer, a few bytes at most, so
         // the pause that follows is a pause on the wire.
-        if (RetryOnInterrupt(tcdrain, fd) != 0) Fail(PortStep::Write);
+        if (RetryOnInterrupt(tcdrain, fd) != 0) FailSending();
         return true;
     }
 
@@ -228,7 +235,7 @@ private:
     bool DrainBy(Clock::time_point deadline) const {
         for (;;) {
             int queued = 0;
-            if (ioctl(fd, TIOCOUTQ, &queued) != 0) Fail(PortStep::Write);
+            if (ioctl(fd, TIOCOUTQ, &queued) != 0) FailSending();
             if (queued <= 0) return true;
             const auto expected = std::chrono::ceil<std::chrono::milliseconds>(kByteOnTheWire * queued);
             if (!WaitFor(0, deadline, static_cast<int>(std::max<long long>(expected.count(), 1)))) return false;

@@ -87,6 +87,23 @@ std::string StableNameFor(const fs::path& node, const PortPlaces& places) {
     return {};
 }
 
+// Whether the product's name begins with the maker's, as a word: "QEMU USB
+// SERIAL" by "QEMU", whatever the case of either.
+bool ProductNamesItsMaker(const std::string& maker, const std::string& product) {
+    if (maker.empty() || product.size() < maker.size()) return false;
+    const auto sameLetter = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); };
+    return std::equal(maker.begin(), maker.end(), product.begin(), sameLetter) &&
+           (product.size() == maker.size() || product[maker.size()] == ' ');
+}
+
+// "FTDI FT232R USB UART"; a product that already names its maker is shown
+// without the name in front of it again.
+std::string MakerAndProduct(const std::string& maker, const std::string& product) {
+    if (product.empty()) return maker;
+    if (maker.empty() || ProductNamesItsMaker(maker, product)) return product;
+    return maker + " " + product;
+}
+
 // The USB device's own strings, found by walking up from the tty's device to
 // the first directory that has a USB vendor id; empty when it gives none.
 std::string UsbOwnWords(const fs::path& ttyDir, const fs::path& sysfsRoot) {
@@ -95,10 +112,7 @@ std::string UsbOwnWords(const fs::path& ttyDir, const fs::path& sysfsRoot) {
     const fs::path root = fs::canonical(sysfsRoot, error);
     for (; !error && at != root && at.has_relative_path() && at != at.parent_path(); at = at.parent_path()) {
         if (!fs::exists(at / "idVendor", error)) continue;
-        std::string words = ReadAttribute(at / "manufacturer");
-        const std::string product = ReadAttribute(at / "product");
-        if (!product.empty()) words += (words.empty() ? "" : " ") + product;
-        return words;
+        return MakerAndProduct(ReadAttribute(at / "manufacturer"), ReadAttribute(at / "product"));
     }
     return {};
 }

@@ -31,6 +31,7 @@
 #include "support/expected_wire.h"
 #include "support/pseudo_terminal.h"
 #include "support/test_ports.h"
+#include "support/wire_timing.h"
 
 namespace tavrel::testing {
 
@@ -274,21 +275,6 @@ inline int PaintedMemoLines(const std::string& window, double scale, int clientW
     }
     return lines;
 }
-
-// The pauses the schedule puts between the first byte on the line and the
-// given one: 100 ms after each of the 26 status bytes, then 500 ms after
-// packet A (bytes 26 to 52), before packet B (bytes 53 to 56).
-inline std::chrono::milliseconds PausesBeforeByte(std::size_t byte) {
-    if (byte <= 26) return std::chrono::milliseconds(100) * static_cast<long long>(byte);
-    if (byte <= 52) return 2600ms;
-    return 3100ms;
-}
-
-// How late the far end may read the first byte before the times it measures
-// from it look short; a left-out pause (100 ms or more) still shows. On a
-// machine busy with builds beside the tests, a reader at normal priority was
-// seen more than 100 ms late: it reads at real-time priority where it may.
-constexpr std::chrono::milliseconds kFirstReadMargin{90};
 
 // The title of the box that shows a run going on.
 inline const char* const kProgressTitle = "Erasing Port 0";
