@@ -18,6 +18,9 @@ case "${1:-}" in
         # debootstrap makes (tests/wine/wow64/); 7zip reads the installer.
         if [[ $(uname -m) == x86_64 ]]; then
           wanted+=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 fonts-wine nsis debootstrap 7zip)
+          # The virtual PC with real serial hardware (tests/hardware/): QEMU,
+          # and what its initramfs is made of beside Debian's own kernel.
+          wanted+=(qemu-system-x86 busybox-static kmod cpio)
         fi ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac

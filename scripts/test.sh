@@ -11,6 +11,11 @@
 # and kept outside the tree (TAVREL_SID_SYSTEM, /var/cache/tavrel/sid-wine
 # unless set); where that system cannot be made (no root, no way to the
 # archive), that part is skipped and the run says so.
+# The erase on real serial drivers runs in a virtual PC under QEMU (tests/
+# hardware/), whose kernel and initramfs are made once and kept outside the
+# tree (TAVREL_HARDWARE_PC, /var/cache/tavrel/hardware-pc unless set); where
+# they cannot be made (another processor, no Debian kernel to be had), those
+# cases are skipped and the run says so.
 #
 # No test may reach a real serial port (the on-board one is often the
 # machine's console): where it can (as root, with unshare), the whole run
@@ -56,6 +61,13 @@ fi
 skipped_line="SKIPPED: the Windows builds, their tests and the Windows programs end to end under Wine, their zips and the installer: $windows_skipped"
 [[ -z $windows_skipped ]] || echo "$skipped_line"
 export TAVREL_SID_SYSTEM=${TAVREL_SID_SYSTEM:-/var/cache/tavrel/sid-wine}
+export TAVREL_HARDWARE_PC=${TAVREL_HARDWARE_PC:-/var/cache/tavrel/hardware-pc}
+hardware_skipped=
+if [[ $(uname -m) != x86_64 ]]; then
+  hardware_skipped="this machine is $(uname -m); the virtual PC's kernel and QEMU are x86-64's, and it runs this machine's own build"
+elif ! command -v qemu-system-x86_64 >/dev/null; then
+  hardware_skipped="QEMU's system emulator is missing (scripts/install-deps.sh test installs it)"
+fi
 jobs=$(nproc)
 
 mkdir -p build
@@ -148,7 +160,15 @@ if [[ -z $windows_skipped ]]; then
   }
   beside build/wow64-system.log "the unstable system with a WoW64 Wine, and its prefix" wow64_system
 fi
+# The virtual PC's kernel and initramfs (a few seconds when they are made).
+# Where they cannot be made, the job says why and the run goes on without.
+hardware_pc() {
+  tests/hardware/make-pc.sh "$TAVREL_HARDWARE_PC" ||
+    echo "UNAVAILABLE: the virtual PC's kernel and initramfs could not be made in $TAVREL_HARDWARE_PC"
+}
+[[ -n $hardware_skipped ]] || beside build/hardware-pc.log "the virtual PC's kernel and initramfs" hardware_pc
 all_done
+[[ -n $hardware_skipped ]] || hardware_skipped=$(sed -n 's/^UNAVAILABLE: //p' build/hardware-pc.log)
 wow64_skipped=
 if [[ -z $windows_skipped ]]; then
   wow64_skipped=$(sed -n 's/^UNAVAILABLE: //p' build/wow64-system.log)
@@ -165,7 +185,14 @@ echo "== Tests, every set beside the others, since they mostly wait on the sched
 # mostly waiting on the schedule and on windows to show, so three per core;
 # beside them the Debian package's checks and the README's screenshots.
 beside build/linux-tests.log "the Linux tests: end to end, the terminal and the Debian package" \
-  ctest --test-dir build/linux --output-on-failure -j"$((jobs * 3))"
+  ctest --test-dir build/linux -LE hardware --output-on-failure -j"$((jobs * 3))"
+# The erase on real serial drivers: one PC booted for all its cases.
+if [[ -n $hardware_skipped ]]; then
+  echo "SKIPPED: the erase on real serial drivers in a virtual PC: $hardware_skipped"
+else
+  beside build/hardware.log "the erase on real serial drivers, in a virtual PC" \
+    ctest --test-dir build/linux -L hardware --output-on-failure
+fi
 if [[ -n $windows_skipped ]]; then
   echo "$skipped_line"
 else
