@@ -4,16 +4,19 @@
 # busybox and that kernel's modules for the PC's devices (the xHCI host and
 # the FTDI adapter's driver, virtio and 9p for the host's root). The 16550's
 # 8250 driver is built into the kernel. Kept in CACHE_DIR, outside the tree,
-# reused while whole, made again when missing or broken.
+# reused while whole and made by these very scripts, made again when
+# missing, broken or made otherwise.
 #   make-pc.sh CACHE_DIR
-# CACHE_DIR then holds vmlinuz, initrd.img and ready (the kernel's version).
+# CACHE_DIR then holds vmlinuz, initrd.img and ready (the kernel's version
+# and the scripts' checksum).
 set -euo pipefail
 cache=$(realpath -m "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [[ -s $cache/ready && -s $cache/vmlinuz && -s $cache/initrd.img ]] &&
+made_by=$(cat "$here/make-pc.sh" "$here/pc-init.sh" | sha256sum | cut -d' ' -f1)
+if [[ -s $cache/vmlinuz && -s $cache/initrd.img && $(sed -n 2p "$cache/ready" 2>/dev/null) == "$made_by" ]] &&
    gzip -t "$cache/initrd.img" 2>/dev/null; then
-  echo "the virtual PC's kernel and initramfs in $cache: reused ($(cat "$cache/ready"))"
+  echo "the virtual PC's kernel and initramfs in $cache: reused ($(head -n 1 "$cache/ready"))"
   exit 0
 fi
 for tool in apt-get dpkg-deb depmod modprobe cpio; do
@@ -56,6 +59,6 @@ chmod 0755 "$root/init" "$root/bin/busybox"
 mkdir -p "$cache"
 cp "$work/kernel/boot/vmlinuz-$version" "$cache/vmlinuz"
 cp "$work/initrd.img" "$cache/initrd.img"
-echo "$version" >"$cache/ready"
+printf '%s\n%s\n' "$version" "$made_by" >"$cache/ready"
 rm -rf "$work"
 echo "the virtual PC's kernel and initramfs in $cache: made in $(( SECONDS - started )) s ($version)"

@@ -15,9 +15,9 @@ for module in $(cat /modules/order); do
   insmod "/modules/$module" || echo "pc-init: $module did not load"
 done
 mount -t 9p -o trans=virtio,version=9p2000.L,ro hostroot /host || echo "pc-init: no host root"
+# Only these are the PC's own: the host's /tmp and the rest stay as they
+# are, for a build tree may be anywhere there.
 for fs in dev proc sys; do mount --bind "/$fs" "/host/$fs"; done
-mount -t tmpfs tmpfs /host/tmp
-mount -t tmpfs tmpfs /host/run
 # The adapter's node comes as its driver binds, with no udev to make it.
 for _ in $(seq 100); do
   [ -e /dev/ttyUSB0 ] && break
