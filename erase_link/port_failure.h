@@ -41,6 +41,8 @@ enum class PortCause {
     DriverTookNothing,           // a write that took no byte and gave no error
     PortClosed,                  // a send on a line already closed
     DeviceGone,                  // the device stopped answering or went away mid-send; the reason stays the system's
+    OwnTerminal,                 // the terminal this program was started from, under whatever name
+    SystemConsole,               // the system's console or one of its virtual consoles
 };
 
 // A process found holding the port.

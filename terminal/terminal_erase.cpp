@@ -1,6 +1,7 @@
 #include "terminal/terminal_erase.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <exception>
 #include <utility>
@@ -76,7 +77,7 @@ public:
         output_.out << RunHeading(port) << "\n";
         const std::string device = DescribePort(port, choice, present);
         if (!choice.device.empty() && device != ShownName(port)) output_.out << DeviceLine(device) << "\n";
-        output_.out << std::flush;
+        Flush();
     }
 
     // Redrawn in place where the line fits the terminal as it is now; as
@@ -112,7 +113,8 @@ public:
             EndLine();
             StepsUpTo(wipe::kSendCount);
         }
-        output_.out << text << "\n" << std::flush;
+        output_.out << text << "\n";
+        Flush();
     }
 
     // Once the run has ended, before anything else is printed: where the
@@ -124,10 +126,25 @@ public:
         EndLine();
     }
 
+    // Whether some of it could not be written (a full disk, a reader gone),
+    // and the system's reason for the first that could not, 0 if none.
+    bool WriteFailed() const { return writeFailed_; }
+    int WriteError() const { return writeError_; }
+
 private:
+    void Flush() {
+        errno = 0;
+        output_.out << std::flush;
+        if (!output_.out && !writeFailed_) {
+            writeFailed_ = true;
+            writeError_ = errno;
+        }
+    }
+
     void StepsUpTo(std::size_t sendsDone) {
         for (; stepsShown_ < steps_.size() && steps_[stepsShown_].sendsDone <= sendsDone; ++stepsShown_) {
-            output_.out << steps_[stepsShown_].text << "\n" << std::flush;
+            output_.out << steps_[stepsShown_].text << "\n";
+            Flush();
         }
     }
 
@@ -150,7 +167,8 @@ private:
             drawn_ = 0;
         }
         const std::size_t blank = std::min(drawn_, columns) > width ? std::min(drawn_, columns) - width : 0;
-        output_.out << line << std::string(blank, ' ') << "\r" << std::flush;
+        output_.out << line << std::string(blank, ' ') << "\r";
+        Flush();
         drawn_ = width;
         drawnAt_ = columns;
         lineOpen_ = true;
@@ -162,7 +180,8 @@ private:
     void EndLine() {
         if (lineOpen_) {
             const bool rewrapped = UsableColumns() != drawnAt_ && !EraseToEndOfScreen().empty();
-            output_.out << (rewrapped ? "\r" + std::string(EraseToEndOfScreen()) : std::string("\n")) << std::flush;
+            output_.out << (rewrapped ? "\r" + std::string(EraseToEndOfScreen()) : std::string("\n"));
+            Flush();
         }
         lineOpen_ = false;
         drawn_ = 0;
@@ -174,6 +193,8 @@ private:
     std::size_t drawn_ = 0;    // the columns the line drawn last takes
     std::size_t drawnAt_ = 0;  // the columns it was fitted to
     bool lineOpen_ = false;
+    bool writeFailed_ = false;
+    int writeError_ = 0;
 };
 
 // Says what failed and returns which failure it was, by the failure's own
@@ -260,6 +281,9 @@ int Erase(const std::string& port, const TerminalOutput& output) {
         end = driver.Drive();
     }  // the run's thread has ended and the port is released
     printer.Ended(end);
+    // The run is never cut for its output: what could not be shown is said,
+    // and the status is the run's own.
+    if (printer.WriteFailed()) output.err << "tavrel: " << CannotWriteTheOutput(printer.WriteError()) << "\n" << std::flush;
     if (end.error) return ReportFailure(end.error, output.err);
     if (end.outcome == WipeOutcome::Stopped) {
         output.err << "tavrel: " << WipeCancelledSummary(port) << "\n" << std::flush;

@@ -6,7 +6,7 @@
 namespace tavrel {
 namespace {
 
-TEST(DesktopScale, TakesXftDpiThenGdkScaleThenQtScaleFactorAndIgnoresNonsense) {
+TEST(DesktopScale, TakesXftDpiThenGdkScaleThenQtScaleFactorIgnoresNonsenseAndBoundsTheRest) {
     const struct {
         const char* resources;
         const char* gdk;
@@ -21,8 +21,16 @@ TEST(DesktopScale, TakesXftDpiThenGdkScaleThenQtScaleFactorAndIgnoresNonsense) {
         {"", "", "1.25", 1.25},
         {"Xft.dpi:\tlots\n", nullptr, "2", 2.0},
         {"Xft.dpi:\t0\n", "0", "-1", 1.0},
-        {"", "2x", "100", 1.0},
+        {"", "2x", "100", 8.0},
         {"XXft.dpi:\t192\n", nullptr, nullptr, 1.0},
+        // Beyond a bound: that bound, as for any setting outside them.
+        {"Xft.dpi:\t769\n", nullptr, nullptr, 8.0},
+        {"Xft.dpi: 1000", "2", nullptr, 8.0},
+        {"", "9", nullptr, 8.0},
+        {"", nullptr, "8.5", 8.0},
+        {"Xft.dpi:\t24\n", nullptr, nullptr, 0.5},
+        {"", "inf", nullptr, 8.0},
+        {"", "nan", "2", 2.0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(DesktopScale(c.resources, c.gdk, c.qt), c.scale)

@@ -9,8 +9,10 @@
 namespace tavrel {
 namespace {
 
-// Windows too small or too large to use are worse than unscaled ones.
-bool Sensible(double scale) { return scale >= 0.5 && scale <= 8.0; }
+// A scale is taken within these bounds: a setting beyond one gives that
+// bound (the fit to the screen then has the last word), not the 100 % of a
+// setting that is no number at all.
+constexpr double kSmallestScale = 0.5, kLargestScale = 8.0;
 
 // The whole text as a number; 0 when it is not one.
 double Number(const char* text) {
@@ -20,7 +22,8 @@ double Number(const char* text) {
     return *end == '\0' ? value : 0;
 }
 
-double SensibleOrZero(double scale) { return Sensible(scale) ? scale : 0; }
+// 0 for no scale (not a number, or none above zero).
+double BoundedOrZero(double scale) { return scale > 0 ? std::clamp(scale, kSmallestScale, kLargestScale) : 0; }
 
 // "Xft.dpi:\t192" on a line of its own, among other resources. Read without
 // a string stream, whose locale the window would set up at start-up for it.
@@ -35,7 +38,7 @@ double XftDpiScale(const std::string& resources) {
         if (start == std::string::npos) return 0;
         std::string value = line.substr(start);
         value.erase(value.find_last_not_of(" \t\r") + 1);
-        return SensibleOrZero(Number(value.c_str()) / 96.0);
+        return BoundedOrZero(Number(value.c_str()) / 96.0);
     }
     return 0;
 }
@@ -44,7 +47,7 @@ double XftDpiScale(const std::string& resources) {
 
 double DesktopScale(const std::string& xResources, const char* gdkScale, const char* qtScaleFactor) {
     for (const double scale :
-         {XftDpiScale(xResources), SensibleOrZero(Number(gdkScale)), SensibleOrZero(Number(qtScaleFactor))}) {
+         {XftDpiScale(xResources), BoundedOrZero(Number(gdkScale)), BoundedOrZero(Number(qtScaleFactor))}) {
         if (scale > 0) return scale;
     }
     return 1.0;

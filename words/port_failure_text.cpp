@@ -176,6 +176,9 @@ std::string CauseWords(PortCause cause) {
         case PortCause::DriverTookNothing: return Translate("the driver took nothing");
         case PortCause::PortClosed: return Translate("the port is closed");
         case PortCause::DeviceGone: return Translate("the device stopped answering or went away");
+        case PortCause::OwnTerminal:
+            return Translate("it is the terminal this program was started from, which the calculator is not on");
+        case PortCause::SystemConsole: return Translate("it is the system's console, where no calculator is plugged in");
     }
     return {};
 }

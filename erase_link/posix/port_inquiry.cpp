@@ -2,6 +2,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -143,6 +144,22 @@ std::optional<PortHolder> FindPortHolder(const std::string& device) {
     std::error_code error;
     const fs::path canonical = fs::canonical(device, error);
     return error ? std::nullopt : OpenerOf(canonical);
+}
+
+bool IsTheSystemsConsole(unsigned major, unsigned minor) {
+    constexpr unsigned kVirtualConsoles = 4, kLastVirtualConsole = 63, kConsole = 5, kConsoleMinor = 1;
+    return (major == kConsole && minor == kConsoleMinor) || (major == kVirtualConsoles && minor <= kLastVirtualConsole);
+}
+
+PortCause TerminalOfTheSystem(int fd) {
+    // A terminal knows the session it controls; ours asks for our own.
+    pid_t session = 0;
+    if (ioctl(fd, TIOCGSID, &session) == 0 && session == getsid(0)) return PortCause::OwnTerminal;
+    struct stat device {};
+    if (fstat(fd, &device) == 0 && S_ISCHR(device.st_mode) && IsTheSystemsConsole(major(device.st_rdev), minor(device.st_rdev))) {
+        return PortCause::SystemConsole;
+    }
+    return PortCause::None;
 }
 
 }  // namespace tavrel

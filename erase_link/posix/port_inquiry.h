@@ -38,4 +38,15 @@ DeviceAccess DeviceAccessOf(const std::string& device, const Accounts& accounts 
 // found (other users' processes are hidden from non-root users).
 std::optional<PortHolder> FindPortHolder(const std::string& device);
 
+// Whether the terminal device of that number is the system's console
+// (/dev/console, 5:1) or one of its virtual consoles (/dev/tty0 to
+// /dev/tty63, 4:0 to 4:63): not a serial port an owner plugs a calculator
+// into, whatever it is called.
+bool IsTheSystemsConsole(unsigned major, unsigned minor);
+
+// What the terminal open on `fd` is to this program beside a serial port:
+// the controlling terminal of its own session (/dev/tty, the terminal it was
+// started from under any name), the system's console, or neither (None).
+PortCause TerminalOfTheSystem(int fd);
+
 }  // namespace tavrel

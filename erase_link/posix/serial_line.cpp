@@ -198,6 +198,9 @@ public:
             } else if (written < 0 && errno == EINTR) {
                 continue;
             } else if (written < 0 && errno == EAGAIN) {
+                // Judged only now, just after the line refused more: a
+                // program that was stopped (Ctrl-Z) looks late, not the line.
+                if (Clock::now() >= deadline) Fail(PortStep::Write, PortCause::LineStalled);
                 if (!WaitUntilWritable(deadline)) return false;
             } else if (written < 0) {
                 FailSending();
@@ -216,15 +219,16 @@ private:
     bool StopRequested() const { return stop != nullptr && stop->Requested(); }
 
     // Waits for the event on the line, a stop or the deadline, whichever
-    // comes first. False when the run is to stop.
+    // comes first. False when the run is to stop. Whether the deadline has
+    // passed is for the caller to judge once it has looked at the line
+    // again: a wait can end late because the program was stopped meanwhile,
+    // while the line went on.
     bool WaitFor(short event, Clock::time_point deadline, int atMostMs) const {
         pollfd waits[2] = {{event != 0 ? fd : -1, event, 0},
                            {stop != nullptr ? static_cast<int>(stop->Waitable()) : -1, POLLIN, 0}};
         const int ready = poll(waits, 2, std::min(MillisecondsUntil(deadline), atMostMs));
         if (ready < 0 && errno != EINTR) Fail(PortStep::Write);
-        if (StopRequested()) return false;
-        if (ready <= 0 && Clock::now() >= deadline) Fail(PortStep::Write, PortCause::LineStalled);
-        return true;
+        return !StopRequested();
     }
 
     bool WaitUntilWritable(Clock::time_point deadline) const { return WaitFor(POLLOUT, deadline, 1000); }
@@ -237,6 +241,7 @@ private:
             int queued = 0;
             if (ioctl(fd, TIOCOUTQ, &queued) != 0) FailSending();
             if (queued <= 0) return true;
+            if (Clock::now() >= deadline) Fail(PortStep::Write, PortCause::LineStalled);
             const auto expected = std::chrono::ceil<std::chrono::milliseconds>(kByteOnTheWire * queued);
             if (!WaitFor(0, deadline, static_cast<int>(std::max<long long>(expected.count(), 1)))) return false;
         }
@@ -258,9 +263,12 @@ std::unique_ptr<SerialLine> SerialLine::OpenChosen(const std::string& port, cons
     auto opened = std::make_unique<PosixSerialLine>(port, choice, fd, stop);
     // Something that is no terminal at all is no serial port, whoever else has it open.
     if (!isatty(fd)) opened->Fail(PortStep::Configure);
-    if (IsPseudoTerminalMultiplexer(fd)) {
+    // Nor is the terminal the owner types into, or the system's console:
+    // turned away before anything about them changes.
+    PortCause notAPort = IsPseudoTerminalMultiplexer(fd) ? PortCause::PseudoTerminalMultiplexer : TerminalOfTheSystem(fd);
+    if (notAPort != PortCause::None) {
         PortFacts facts = FactsAbout(port, choice, {});
-        facts.cause = PortCause::PseudoTerminalMultiplexer;
+        facts.cause = notAPort;
         FailAt(PortStep::Configure, PortTrouble::NotASerialPort, std::move(facts), places);
     }
     opened->TakeExclusively(places);

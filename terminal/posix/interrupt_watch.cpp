@@ -12,7 +12,7 @@ namespace tavrel {
 namespace {
 
 // Sent by Wake to the waiting thread; taken like the requests, never acted on.
-constexpr int kWakeSignal = SIGUSR1;
+const int kWakeSignal = OwnWakeSignal();
 
 // A signal the program was started with ignored is left unblocked: blocked,
 // it would wait as pending for sigtimedwait like any other, and so stop the

@@ -443,11 +443,14 @@ TEST(TerminalErase, ALineThatFailsMidRunEndsWithTheWriteErrorAndStatusFour) {
     EXPECT_EQ(FirstLine(run->Errors()), "tavrel: Error: Can not write to com1.");
 }
 
+// Every signal that would end the program unhandled is taken as Ctrl-C is:
+// never a silent end that leaves the port marked for a program long gone.
 TEST(TerminalErase, ASignalBeforeTheLastPacketStopsTheRunAndReleasesThePort) {
     const struct {
         int signal;
         int status;
-    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    } cases[] = {{SIGINT, 130},  {SIGTERM, 143}, {SIGHUP, 129},  {SIGQUIT, 131},
+                 {SIGALRM, 142}, {SIGUSR1, 138}, {SIGUSR2, 140}, {SIGRTMIN + 1, 128 + SIGRTMIN + 1}};
     for (const auto& c : cases) {
         PseudoTerminal far;
         const auto run = Start({"--erase", "com1"}, far.Path());
@@ -538,13 +541,15 @@ TEST(TerminalErase, AStopDuringAPacketTheLineDoesNotTakeLeavesItUntoldAsSent) {
 }
 
 TEST(TerminalErase, ASignalAfterTheLastPacketLetsTheCountdownRunToItsEnd) {
-    PseudoTerminal far;
-    const auto run = Start({"--erase", "com1"}, far.Path());
-    ASSERT_EQ(far.WaitForBytes(57, 10s).size(), 57u);
-    run->Signal(SIGINT);
-    EXPECT_EQ(run->ExitStatus(10s), 0);
-    EXPECT_EQ(Lines(run->Output()).back(), kNotice);
-    EXPECT_EQ(run->Errors(), "");
+    for (const int signal : {SIGINT, SIGQUIT}) {
+        PseudoTerminal far;
+        const auto run = Start({"--erase", "com1"}, far.Path());
+        ASSERT_EQ(far.WaitForBytes(57, 10s).size(), 57u);
+        run->Signal(signal);
+        EXPECT_EQ(run->ExitStatus(10s), 0) << signal;
+        EXPECT_EQ(Lines(run->Output()).back(), kNotice) << signal;
+        EXPECT_EQ(run->Errors(), "") << signal;
+    }
 }
 
 // A locale made for the test in a folder of its own (LOCPATH), so that it

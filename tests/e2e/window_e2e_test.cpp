@@ -132,6 +132,15 @@ TEST_F(EndedMidRun, BySighupExitsWith129) {
     ExpectThePortFreeAndNothingMoreSent();
 }
 
+// Ctrl-\ on the terminal the program was started from: taken as the others
+// are, never a silent end that leaves the port marked.
+TEST_F(EndedMidRun, BySigquitExitsWith131) {
+    StartARunOnCom2();
+    kill(this->program_->Pid(), SIGQUIT);
+    EXPECT_EQ(this->program_->ExitStatus(10s), std::optional<int>(131));
+    ExpectThePortFreeAndNothingMoreSent();
+}
+
 // Started with SIGHUP ignored, as `nohup` starts it, the program keeps
 // ignoring it: the run goes on to its notice. The signals it was not started
 // to ignore still end it.

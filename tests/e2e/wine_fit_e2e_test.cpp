@@ -74,6 +74,9 @@ private:
         // (it lists every object it holds when a terminal it opened hangs up).
         Run("wineserver -k; wineserver -w; wineserver -p >/dev/null 2>&1");
         RunWineProgram("system32\\cmd.exe", "/c exit");
+        // The server gave the machine's serial devices the COM numbers left free.
+        if (std::system("\"$TAVREL_NO_REAL_COM_PORTS\" \"$WINEPREFIX\" \"$TAVREL_WINE_PORTS\"") != 0)
+            throw std::runtime_error("a COM port of the prefix still leads to a device of the machine");
     }
 };
 

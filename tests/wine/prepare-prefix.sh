@@ -7,8 +7,11 @@
 # refused, for the steps that run in a prefix prepared once for the whole run.
 # COM1..COM3 are mapped to PORTS_DIR/com1..com3, and COM5 (a port beyond the
 # buttons, for the port menu) to PORTS_DIR/com5, which the tests point at
-# pseudo-terminals; unmapped, Wine would map them to /dev/ttyS*, which may be
-# the machine's console. Windows stay unmanaged, so no window manager is needed.
+# pseudo-terminals. Wine gives the serial devices it finds (/dev/ttyS*, often
+# the machine's console) the COM numbers the registry leaves free, COM4
+# first: once the server has started, those lead to PORTS_DIR/none instead
+# (no-real-com-ports.sh). Windows stay unmanaged, so no window manager is
+# needed.
 set -euo pipefail
 # A step that fails ends the script: say which, since the steps keep Wine
 # quiet.
@@ -34,6 +37,7 @@ start_wine() {
   [[ -z $stopped ]] || return 0
   wineserver -p >/dev/null 2>&1
   wine "$system\cmd.exe" /c exit >/dev/null 2>&1
+  "$(dirname "$0")/no-real-com-ports.sh" "$prefix" "$ports"
 }
 
 # What the prefix was last prepared for: a prefix prepared already for the

@@ -47,6 +47,8 @@ linux_build=${2:+$(realpath "$2")}
 export TAVREL_WINDOWS_PROGRAM="$windows_build/tavrel.exe"
 export TAVREL_WINDOW_TEXTS="$windows_build/tests/window_texts.exe"
 export TAVREL_END_SESSION="$windows_build/tests/end_session.exe"
+# What a case runs after starting the prefix's server again itself.
+export TAVREL_NO_REAL_COM_PORTS="$here/no-real-com-ports.sh"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export HERE="$here" WINDOWS_BUILD="$windows_build" LINUX_BUILD="$linux_build"
 # One runtime folder for every Wine program here, kept with the prefixes.
