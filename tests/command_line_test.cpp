@@ -125,7 +125,7 @@ const BuildHelp kThisBuild = {
     {"0", std::to_string(ExitFailure), std::to_string(ExitBadUsage), std::to_string(ExitPortUnusable),
      std::to_string(ExitLineFailed), "128+N"},
     {"(/dev/ttyUSB0)", "TAVREL_COMN", "TAVREL_COM3", "ttyUSB* then ttyACM*", "Ctrl-C", "SIGTERM",
-     "(130 for Ctrl-C)"},
+     "130 for Ctrl-C", "131 for Ctrl-\\", "even if\n           its progress could not be written"},
     {"COM7", "Windows", "Device Manager", "Ctrl-Break", "start /wait"}};
 #endif
 

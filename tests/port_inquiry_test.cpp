@@ -127,4 +127,18 @@ TEST(SystemAccounts, KnowThisProcesssUserAndGroups) {
 }
 
 }  // namespace
+// The system's console and its virtual consoles by their numbers, whatever
+// their nodes are called; the serial ports beside them (4:64 is ttyS0) and
+// pseudo-terminals are not.
+TEST(SystemsConsole, IsKnownByItsDeviceNumber) {
+    const struct {
+        unsigned major, minor;
+        bool console;
+    } cases[] = {{5, 1, true},   {4, 0, true},   {4, 1, true},    {4, 63, true}, {4, 64, false},
+                 {4, 65, false}, {5, 0, false},  {5, 2, false},   {136, 3, false}, {188, 0, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsTheSystemsConsole(c.major, c.minor), c.console) << c.major << ":" << c.minor;
+    }
+}
+
 }  // namespace tavrel

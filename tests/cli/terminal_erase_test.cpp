@@ -540,6 +540,62 @@ TEST(TerminalErase, AStopDuringAPacketTheLineDoesNotTakeLeavesItUntoldAsSent) {
     }
 }
 
+// Stopped (Ctrl-Z) while the UART drains packet A, for longer than the
+// send may take, then continued: the wire went on meanwhile and took it
+// all, so the line is no stalled one, however late the program looks.
+TEST(TerminalErase, AProgramStoppedWhileTheUartDrainsGoesOnWhole) {
+    PseudoTerminal far;
+    auto environment = PortsWith(far.Path());
+    environment["LD_PRELOAD"] = TAVREL_UART_QUEUE_SHIM;
+    environment["ASAN_OPTIONS"] = "verify_asan_link_order=0";
+    ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, environment);
+    // Packet A has just been written: its 27 bytes take 28 ms on the wire.
+    ASSERT_GE(far.WaitForBytes(27, 10s).size(), 27u);
+    run.Signal(SIGSTOP);
+    // Longer than the send's bound: the bytes' wire time and a second.
+    std::this_thread::sleep_for(1500ms);
+    run.Signal(SIGCONT);
+    EXPECT_EQ(run.ExitStatus(15s), 0) << run.Errors();
+    EXPECT_EQ(BytesOf(far.WaitForBytes(57, 2s)), testing::ExpectedWire());
+    EXPECT_EQ(run.Errors(), "");
+}
+
+// A standard output that takes nothing (a full disk): the run goes on whole,
+// what could not be shown is said once it ends, and the status is the run's.
+TEST(TerminalErase, ProgressThatCannotBeWrittenIsSaidAndAWholeRunEndsWithZero) {
+    PseudoTerminal far;
+    ProgramRun run({"sh", "-c", "exec \"$0\" --erase com1 >/dev/full", TAVREL_PROGRAM}, PortsWith(far.Path()));
+    EXPECT_EQ(run.ExitStatus(15s), 0);
+    EXPECT_EQ(BytesOf(far.WaitForBytes(57, 2s)), testing::ExpectedWire());
+    EXPECT_EQ(run.Errors(), "tavrel: cannot write to the standard output: No space left on device\n");
+}
+
+// The terminal the owner types into, under every name it goes by, is no
+// serial port: refused before anything is sent or any setting changes.
+TEST(TerminalErase, TheTerminalItWasStartedFromIsRefusedUnderAnyName) {
+    PseudoTerminal terminal;
+    const termios before = terminal.Settings();
+    for (const std::string& name : {std::string("/dev/tty"), std::string("/dev/stdin"), terminal.Path()}) {
+        // A session of its own whose controlling terminal is the pty, as a
+        // shell's is: standard input and output on it, errors into the pipe.
+        ProgramRun run({"sh", "-c", "exec setsid --ctty --wait \"$0\" --erase \"$1\" <\"$2\" >\"$2\"", TAVREL_PROGRAM,
+                        name, terminal.Path()},
+                       PortsWith(kMissingDevice));
+        EXPECT_EQ(run.ExitStatus(10s), 3) << name << ": " << run.Errors();
+        EXPECT_EQ(FirstLine(run.Errors()), "tavrel: Error: Can not configure " + name + ".") << name;
+        EXPECT_NE(run.Errors().find(name + " is not a serial port: it is the terminal this program was started from"),
+                  std::string::npos)
+            << run.Errors();
+        const ByteString shown = BytesOf(terminal.ArrivalsSoFar());
+        EXPECT_EQ(std::search(shown.begin(), shown.end(), testing::kPacketB.begin(), testing::kPacketB.end()), shown.end()) << name;
+        EXPECT_EQ(std::string(shown.begin(), shown.end()).find("Please Wait."), std::string::npos) << name;
+        const termios after = terminal.Settings();
+        EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before)) << name;
+        EXPECT_EQ(after.c_lflag, before.c_lflag) << name;
+        EXPECT_EQ(after.c_iflag, before.c_iflag) << name;
+    }
+}
+
 TEST(TerminalErase, ASignalAfterTheLastPacketLetsTheCountdownRunToItsEnd) {
     for (const int signal : {SIGINT, SIGQUIT}) {
         PseudoTerminal far;

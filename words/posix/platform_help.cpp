@@ -8,8 +8,9 @@ namespace tavrel {
 PlatformHelp HelpForThisPlatform() {
     return {ForTranslation("With --erase, erases from this terminal instead, with no window and no\n"
                            "display: it says what runs where, shows the progress and ends with the\n"
-                           "notice. Ctrl-C (or SIGTERM) before the last packet stops the run: nothing\n"
-                           "more is sent and the port is released. After it, the countdown runs on.\n"
+                           "notice. Ctrl-C, Ctrl-\\ or any signal that ends a program, before the last\n"
+                           "packet, stops the run: nothing more is sent and the port is released.\n"
+                           "After it, the countdown runs on.\n"
                            "\n"),
             "/dev/ttyUSB0",
             ForTranslation("Ports:\n"
@@ -20,14 +21,17 @@ PlatformHelp HelpForThisPlatform() {
                            "  other UARTs.\n"
                            "\n"),
             ForTranslation("Exit status:\n"
-                           "  0        normal end; with --erase, the whole sequence was sent\n"
+                           "  0        normal end; with --erase, the whole sequence was sent, even if\n"
+                           "           its progress could not be written (that is said on the\n"
+                           "           standard error)\n"
                            "  1        the display cannot be opened or is lost, an answer such as this\n"
                            "           one cannot be written, or any other failure\n"
                            "  2        bad usage\n"
                            "  3        --erase: the port could not be opened or configured\n"
                            "  4        --erase: the line failed during the run\n"
-                           "  128+N    ended by fatal signal N; with --erase, the run was stopped\n"
-                           "           before the last packet (130 for Ctrl-C)\n")};
+                           "  128+N    ended by signal N (130 for Ctrl-C, 131 for Ctrl-\\, 143 for\n"
+                           "           SIGTERM); with --erase, the run was stopped before the last\n"
+                           "           packet\n")};
 }
 
 }  // namespace tavrel
