@@ -17,6 +17,12 @@ std::string FromLocaleCharacterSet(const std::string& text);
 // the set lacks is written as the nearest it has ("?" at worst).
 std::string ToLocaleCharacterSet(const std::string& utf8);
 
+// A name as the system gives it (a path, an argument: bytes in the locale's
+// character set) in UTF-8, as the locale reads it: a byte the set cannot
+// read comes written out as "\xNN", never as another character. In a UTF-8
+// locale, and on Windows, the name as it is.
+std::string NameAsTheLocaleReadsIt(const std::string& name);
+
 // Whether the text inside the program, names from the system included, is
 // UTF-8: always on POSIX, which converts at the edges; on Windows only where
 // UTF-8 is the process code page, and the code page's own bytes elsewhere.

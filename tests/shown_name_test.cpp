@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <algorithm>
 
 #include "erase_link/port_failure.h"
@@ -16,7 +17,28 @@
 namespace tavrel {
 namespace {
 
+// The character set names are read in, for one test: LC_CTYPE alone.
+class CharacterSetOfLocale {
+public:
+    explicit CharacterSetOfLocale(const char* locale) : before_(std::setlocale(LC_CTYPE, nullptr)) {
+        took_ = std::setlocale(LC_CTYPE, locale) != nullptr;
+    }
+    ~CharacterSetOfLocale() { std::setlocale(LC_CTYPE, before_.c_str()); }
+    CharacterSetOfLocale(const CharacterSetOfLocale&) = delete;
+    CharacterSetOfLocale& operator=(const CharacterSetOfLocale&) = delete;
+    bool Took() const { return took_; }
+
+private:
+    std::string before_;
+    bool took_ = false;
+};
+
+// In a UTF-8 locale, as the program runs in almost everywhere.
 TEST(ShownName, WritesOutWhatWouldActAndKeepsWhatShows) {
+#ifndef _WIN32
+    const CharacterSetOfLocale utf8("C.UTF-8");
+    if (!utf8.Took()) GTEST_SKIP() << "no UTF-8 locale here";
+#endif
     const struct {
         const char* what;
         std::string name;
@@ -64,6 +86,19 @@ TEST(ShownName, WritesOutWhatWouldActAndKeepsWhatShows) {
     }
 }
 
+// In the C locale, whose character set is ASCII, a byte from 0x80 on is no
+// character at all: written out, never shown as another ("?", or "--" for
+// an em dash). Windows reads names in its code page, not in a locale.
+TEST(ShownName, InTheCLocaleEveryByteBeyondAsciiIsWrittenOut) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows reads names in its code page";
+#endif
+    const CharacterSetOfLocale c("C");
+    EXPECT_EQ(ShownName("/dev/caf\xc3\xa9"), "/dev/caf\\xc3\\xa9");
+    EXPECT_EQ(ShownName("\xe2\x80\x94" "erase"), "\\xe2\\x80\\x94" "erase");
+    EXPECT_EQ(ShownName("plain\tascii"), "plain\\tascii");
+}
+
 // Every text made from a name shows it so, wherever the owner reads it:
 // the terminal's heading, the lists of ports, the window's tooltips, menu and
 // progress box, and the error texts.
@@ -94,7 +129,7 @@ TEST(ShownName, EveryTextMadeFromANameShowsItSo) {
         {"a port set by its variable", DescribePort("com1", fromVariable, {}), shown + " (set by TAVREL_COM1)"},
         {"a device named directly", DescribePort(odd, named, {}), shown},
         {"the heading", RunHeading(odd), "Erasing Port 0 of HP49 on " + shown},
-        {"the device line", DeviceLine(odd), "Device: " + shown},
+        {"the device line", DeviceLine(DescribePort(odd, named, {})), "Device: " + shown},
         {"a stop", WipeCancelledSummary(odd).substr(0, 19 + shown.size()), "Erase cancelled on " + shown},
         {"the error's first line", FirstLine(PortStep::Open, odd), "Error: Can not open " + shown},
         {"who holds it", PortFailureExplanation(PortFailure(PortStep::Open, PortTrouble::InUse, held)),

@@ -40,7 +40,7 @@ std::string SessionHeldReason(const std::string& port) {
     return FillIn(Translate("Erasing Port 0 of the HP49 on %s"), {port});
 }
 
-std::string DeviceLine(const std::string& device) { return FillIn(Translate("Device: %s"), {ShownName(device)}); }
+std::string DeviceLine(const std::string& described) { return FillIn(Translate("Device: %s"), {described}); }
 
 std::string ProgressBoxCaption() { return Translate("Erasing Port 0"); }
 

@@ -22,9 +22,9 @@ RunProgress RunProgressAt(const WipeProgress& progress, std::chrono::steady_cloc
 
 // What runs where: "Erasing Port 0 of HP49 on com1".
 std::string RunHeading(const std::string& port);
-// The device under it: "Device: /dev/ttyUSB0", or with its description
-// (a description already shown as a name passes unchanged).
-std::string DeviceLine(const std::string& device);
+// The device under it, as DescribePort words it: "Device: /dev/ttyUSB0:
+// FTDI FT232R USB UART" (its names shown already, so taken as they are).
+std::string DeviceLine(const std::string& described);
 // Why the system's session may not end yet, where the system shows the owner
 // a reason for a program that holds it: "Erasing Port 0 of the HP49 on com1".
 std::string SessionHeldReason(const std::string& port);

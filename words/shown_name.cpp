@@ -49,7 +49,8 @@ bool ActsRatherThanShows(char32_t c) {
 
 }  // namespace
 
-std::string ShownName(const std::string& name) {
+std::string ShownName(const std::string& given) {
+    const std::string name = NameAsTheLocaleReadsIt(given);
     const bool utf8 = TextIsUtf8();
     std::string shown;
     for (std::size_t i = 0; i < name.size();) {

@@ -17,10 +17,14 @@ namespace tavrel {
 //                   U+2029), and the marks that reorder a line's direction
 //                   (U+202A to U+202E, U+2066 to U+2069)
 // Every other character stays as it is, accented and non-Latin letters
-// included. Where the text is not UTF-8 (a Windows whose code page is not),
-// bytes from 0x80 on are the code page's own letters and stay too. A backslash stays too: Windows names hold them ("\\.\COM12"),
-// and the form is for reading, not for parsing back. So a name shown once
-// shows the same again.
+// included. The name is read first as the locale reads it: a Latin-1
+// locale's "caf\xe9" is "café", its UTF-8 "caf\xc3\xa9" is "cafÃ©", and a
+// byte the locale's set has no character for (any from 0x80 on in the C
+// locale) is written out as \xNN, never shown as another character. Where
+// the text is not UTF-8 (a Windows whose code page is not), bytes from 0x80
+// on are the code page's own letters and stay too. A backslash stays too:
+// Windows names hold them ("\\.\COM12"), and the form is for reading, not
+// for parsing back. A name is shown once, as the system gave it.
 std::string ShownName(const std::string& name);
 
 }  // namespace tavrel

@@ -4,6 +4,7 @@
 #include <langinfo.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace tavrel {
@@ -27,8 +28,9 @@ public:
 
     // A byte that cannot be read in the source set, or a character that has
     // no near match in the target (glibc's //TRANSLIT gives "?" for most),
-    // becomes "?" and the rest goes on.
-    std::string Convert(const std::string& text) {
+    // becomes what `unreadable` makes of it ("?" unless told) and the rest
+    // goes on.
+    std::string Convert(const std::string& text, std::string (*unreadable)(unsigned char) = &QuestionMark) {
         std::string converted;
         char* in = const_cast<char*>(text.data());
         std::size_t inLeft = text.size();
@@ -39,7 +41,7 @@ public:
             const std::size_t done = iconv(handle_, &in, &inLeft, &out, &outLeft);
             converted.append(buffer, static_cast<std::size_t>(out - buffer));
             if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                converted += '?';
+                converted += unreadable(static_cast<unsigned char>(*in));
                 ++in;
                 --inLeft;
             }
@@ -48,8 +50,16 @@ public:
     }
 
 private:
+    static std::string QuestionMark(unsigned char) { return "?"; }
+
     iconv_t handle_;
 };
+
+std::string WrittenOut(unsigned char byte) {
+    char text[5];
+    std::snprintf(text, sizeof text, "\\x%02x", byte);
+    return text;
+}
 
 std::string Converted(const std::string& text, const std::string& to, const char* from) {
     Conversion conversion(to, from);
@@ -66,6 +76,13 @@ std::string FromLocaleCharacterSet(const std::string& text) {
 std::string ToLocaleCharacterSet(const std::string& utf8) {
     const char* locale = nl_langinfo(CODESET);
     return IsUtf8(locale) ? utf8 : Converted(utf8, std::string(locale) + "//TRANSLIT", kUtf8);
+}
+
+std::string NameAsTheLocaleReadsIt(const std::string& name) {
+    const char* locale = nl_langinfo(CODESET);
+    if (IsUtf8(locale)) return name;
+    Conversion conversion(kUtf8, locale);
+    return conversion.Usable() ? conversion.Convert(name, &WrittenOut) : name;
 }
 
 bool TextIsUtf8() { return true; }

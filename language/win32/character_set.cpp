@@ -11,6 +11,8 @@ std::string FromLocaleCharacterSet(const std::string& text) { return text; }
 
 std::string ToLocaleCharacterSet(const std::string& utf8) { return utf8; }
 
+std::string NameAsTheLocaleReadsIt(const std::string& name) { return name; }
+
 bool TextIsUtf8() { return GetACP() == CP_UTF8; }
 
 }  // namespace tavrel

@@ -711,6 +711,42 @@ TEST(TerminalErase, ALatin1LocaleGetsEveryLineInLatin1) {
     EXPECT_FALSE(HasUtf8Latin1Letters(output)) << output;
 }
 
+// A name is shown as the locale reads it: in Latin-1 its own bytes are its
+// letters, and a UTF-8 name is what those bytes are there; in the C locale
+// a byte beyond ASCII is no letter at all and is written out. Never another
+// character in its place: no "?", no "--" for an em dash.
+TEST(TerminalErase, NamesAndArgumentsAreShownAsTheLocaleReadsThem) {
+    const PrivateLocale latin1("fr_FR", "ISO-8859-1");
+    if (!latin1.Made()) GTEST_SKIP() << "localedef cannot make " << latin1.Name();
+    const auto inC = [](std::map<std::string, std::string> environment) {
+        environment.insert({{"LC_ALL", "C"}, {"LANG", "C"}, {"LANGUAGE", ""}});
+        return environment;
+    };
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> environment;
+        std::vector<std::string> arguments;
+        std::string shown;  // in the standard error, as bytes
+    } cases[] = {
+        {"Latin-1, its own name", latin1.Environment(PortsWith("/nonexistent/caf\xe9")), {"--erase", "com1"},
+         "/nonexistent/caf\xe9"},
+        {"Latin-1, a UTF-8 name", latin1.Environment(PortsWith("/nonexistent/caf\xc3\xa9")), {"--erase", "com1"},
+         "/nonexistent/caf\xc3\xa9"},
+        {"C, a UTF-8 name", inC(PortsWith("/nonexistent/caf\xc3\xa9")), {"--erase", "com1"},
+         "/nonexistent/caf\\xc3\\xa9"},
+        {"C, an em dash", inC(PortsWith(kMissingDevice)), {"\xe2\x80\x94" "erase", "com1"},
+         "'\\xe2\\x80\\x94" "erase'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> command{TAVREL_PROGRAM};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        ProgramRun run(command, c.environment);
+        run.ExitStatus(10s);
+        EXPECT_NE(run.Errors().find(c.shown), std::string::npos) << c.what << ": " << run.Errors();
+        EXPECT_EQ(run.Errors().find('?'), std::string::npos) << c.what << ": " << run.Errors();
+    }
+}
+
 // In a language Tavrel has no catalogue for, its sentences are English, and
 // so is the system's reason inside them: one language a line, not
 // Portuguese words in an English sentence.
