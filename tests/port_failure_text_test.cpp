@@ -3,6 +3,7 @@
 // both builds' wording, made from the facts alone. A change of words shows
 // here first.
 #include "words/port_failure_text.h"
+#include "words/error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -283,4 +284,23 @@ TEST(PortFailure, TheSystemsWordsComeInTheLanguageOfTheSentenceAroundThem) {
 }
 
 }  // namespace
+// A box gives a name so many characters at most: one of 1500 short words
+// is shortened in its middle, its head and its longer tail kept, and the
+// explanation stays whole beside it; everywhere else it is shown whole.
+TEST(PortFailure, ANameTooLongForABoxIsShortenedInItsMiddleAndTheExplanationStays) {
+    std::string device = "/dev/serial/by-id/";
+    for (int word = 0; word < 1500; ++word) device += "w" + std::to_string(word % 10) + " ";
+    device += "A50285BI";
+    const PortFailure failure(PortStep::Open, PortTrouble::Refused,
+                              Facts(PortSystem::Posix, device, device, {13, "Permission denied", "Permission denied"}));
+    const std::string boxed = ErrorText(failure, 160);
+    const std::string head = "/dev/serial/by-id/w0 w1 w2";
+    EXPECT_EQ(boxed.find("Error: Can not open " + head), 0u) << boxed;
+    EXPECT_NE(boxed.find("...w"), std::string::npos) << boxed;
+    EXPECT_NE(boxed.find("A50285BI: Permission denied."), std::string::npos) << "the explanation, whole: " << boxed;
+    EXPECT_NE(boxed.find("(System: Permission denied, error 13.)"), std::string::npos) << boxed;
+    EXPECT_LT(boxed.size(), 600u) << boxed;
+    EXPECT_NE(ErrorText(failure).find(device), std::string::npos) << "whole where no box counts its room";
+}
+
 }  // namespace tavrel

@@ -1,4 +1,5 @@
 #include "window/application.h"
+#include "window/box_layout.h"
 
 #include <cctype>
 #include <csignal>
@@ -257,7 +258,7 @@ std::unique_ptr<ProgressBox> TApplication::OpenProgressBox(const std::string& ca
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    MessageBox(ErrorText(error), Title, {BoxButtons::Ok, BoxSign::Stop});
+    MessageBox(ErrorText(error, box::kLongestName), Title, {BoxButtons::Ok, BoxSign::Stop});
 }
 
 }  // namespace tavrel

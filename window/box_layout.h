@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ inline constexpr int kWidestBox = kMargin + kIconSize + kGap + kLongestLine + kM
 // Room kept on the work area for the frame a window manager puts around a
 // box, which the box cannot measure before it is up.
 inline constexpr int kFrameAllowance = 32;
+// The most characters a name (a device, a port as chosen) takes in a box's
+// text, about two of its lines: a longer one is shortened in its middle, so
+// that the box keeps room for what went wrong and what to do next.
+inline constexpr std::size_t kLongestName = 160;
 }  // namespace box
 
 enum class ProgressPart { Heading, Bar, StatusLine, Cancel };

@@ -1,4 +1,5 @@
 #include "window/main_form.h"
+#include "window/box_layout.h"
 
 #include "erase_link/port_failure.h"
 #include "language/translate.h"
@@ -66,7 +67,7 @@ void TForm1::WipeUserBankOn(const std::string& port) {
         if (devices.empty()) throw;
         std::vector<std::string> labels;
         for (const std::string& device : devices) labels.push_back(EraseOnButton(device));
-        const int chosen = application_.OfferPorts(ErrorText(error), application_.Title, labels);
+        const int chosen = application_.OfferPorts(ErrorText(error, box::kLongestName), application_.Title, labels);
         if (chosen >= 0 && static_cast<std::size_t>(chosen) < devices.size()) WipeUserBankOn(devices[chosen]);
     }
 }

@@ -38,9 +38,10 @@ std::string WithFullStop(const std::string& message) {
 // Each error of ours is worded from its facts, in the owner's language.
 // Anything else carries no facts to word it from (a failure of the standard
 // library, an Exception made of a message alone) and is shown as it came.
-std::string ErrorText(const std::exception& error) {
+std::string ErrorText(const std::exception& error, std::size_t longestName) {
     if (const auto* port = dynamic_cast<const PortFailure*>(&error)) {
-        return WithFullStop(FirstLine(port->Step(), port->Facts().port)) + "\n\n" + PortFailureExplanation(*port);
+        return WithFullStop(FirstLine(port->Step(), port->Facts().port, longestName)) + "\n\n" +
+               PortFailureExplanation(*port, longestName);
     }
     if (const auto* preparation = dynamic_cast<const RunPreparationFailure*>(&error)) return PreparationText(*preparation);
     if (const auto* digit = dynamic_cast<const NotAHexDigit*>(&error)) return NotAHexDigitText(*digit);

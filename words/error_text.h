@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <cstddef>
 #include <string>
 
 namespace tavrel {
@@ -13,8 +14,9 @@ std::string WithFullStop(const std::string& message);
 // language, made from the error's facts: its first line with its full stop,
 // then, after a blank line, what went wrong and what to do next where the
 // facts tell them. An error that is not one of the program's own is shown
-// as its message came, with its full stop.
-std::string ErrorText(const std::exception& error);
+// as its message came, with its full stop. A box, whose room is counted,
+// gives the most characters a name may take (0: no limit).
+std::string ErrorText(const std::exception& error, std::size_t longestName = 0);
 
 // That the program ended on a failure that told nothing of itself, without
 // "tavrel: ".

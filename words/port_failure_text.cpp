@@ -283,9 +283,9 @@ std::string Explanation(PortStep step, PortTrouble trouble, const PortFacts& fac
 
 // The names in the facts as the owner is shown them; the ports present are
 // shown as each is described.
-PortFacts ShownFacts(PortFacts facts) {
-    facts.port = ShownName(facts.port);
-    facts.device = ShownName(facts.device);
+PortFacts ShownFacts(PortFacts facts, std::size_t longestName) {
+    facts.port = ShownName(facts.port, longestName);
+    facts.device = ShownName(facts.device, longestName);
     if (facts.holder) facts.holder->program = ShownName(facts.holder->program);
     facts.access.owner = ShownName(facts.access.owner);
     facts.access.group = ShownName(facts.access.group);
@@ -316,12 +316,12 @@ std::string SystemLineOf(const PortFacts& facts) {
 
 // The wire's own message is the key: the first line is the one text both
 // come from, the port shown as the owner reads names.
-std::string FirstLine(PortStep step, const std::string& port) {
-    return FillIn(Translate(PortErrorSentence(step)), {ShownName(port)});
+std::string FirstLine(PortStep step, const std::string& port, std::size_t longestName) {
+    return FillIn(Translate(PortErrorSentence(step)), {ShownName(port, longestName)});
 }
 
-std::string PortFailureExplanation(const PortFailure& failure) {
-    const PortFacts facts = ShownFacts(failure.Facts());
+std::string PortFailureExplanation(const PortFailure& failure, std::size_t longestName) {
+    const PortFacts facts = ShownFacts(failure.Facts(), longestName);
     return Explanation(failure.Step(), failure.Trouble(), facts) + SystemLineOf(facts);
 }
 

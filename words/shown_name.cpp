@@ -1,6 +1,7 @@
 #include "words/shown_name.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "language/character_set.h"
 
@@ -82,6 +83,19 @@ std::string ShownName(const std::string& given) {
         }
     }
     return shown;
+}
+
+std::string ShownName(const std::string& name, std::size_t longest) {
+    const std::string shown = ShownName(name);
+    // Where each character starts; the escapes are plain ASCII.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if ((static_cast<unsigned char>(shown[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    const std::string between = "...";
+    if (longest == 0 || starts.size() <= longest || longest <= between.size()) return shown;
+    const std::size_t kept = longest - between.size(), head = kept * 2 / 5, tail = kept - head;
+    return shown.substr(0, starts[head]) + between + shown.substr(starts[starts.size() - tail]);
 }
 
 }  // namespace tavrel

@@ -3,6 +3,7 @@
 // says it is, a program's name, an argument) as the owner is shown it, in
 // the window and on the terminal alike.
 
+#include <cstddef>
 #include <string>
 
 namespace tavrel {
@@ -26,5 +27,10 @@ namespace tavrel {
 // Windows names hold them ("\\.\COM12"), and the form is for reading, not
 // for parsing back. A name is shown once, as the system gave it.
 std::string ShownName(const std::string& name);
+
+// The same, at most `longest` characters (0: no limit): a longer name keeps
+// its head and its tail with "..." between, the tail longer, since the end
+// of a device's name (an adapter's serial) tells two adapters apart.
+std::string ShownName(const std::string& name, std::size_t longest);
 
 }  // namespace tavrel
