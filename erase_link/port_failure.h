@@ -43,6 +43,7 @@ enum class PortCause {
     DeviceGone,                  // the device stopped answering or went away mid-send; the reason stays the system's
     OwnTerminal,                 // the terminal this program was started from, under whatever name
     SystemConsole,               // the system's console or one of its virtual consoles
+    AFolder,                     // a folder where the port should be
 };
 
 // A process found holding the port.

@@ -189,6 +189,18 @@ TEST(PortFailure, EachCauseExplainsItselfAndTheNextStepInEachBuildsWords) {
          {5, "Access is denied"}, PortCause::None, {}, {}, nobody,
          "com1 (COM1) is in use by another program. Close that program, or wait until it is done, then try again.\n"
          "(System: Access is denied, error 5.)"},
+        // Windows says only "access denied", of a port another program holds
+        // and of a device this user may not open alike.
+        {"access denied on Windows", PortStep::Open, PortTrouble::PermissionDenied, Windows, "com1", "COM1", false,
+         {5, "Access is denied"}, PortCause::None, {}, {}, nobody,
+         "Windows would not let this program open COM1: another program may have it open, or this user may not use "
+         "it. Close any program that uses the port, or wait until it is done, then try again; if none does, ask the "
+         "administrator to give you access.\n(System: Access is denied, error 5.)"},
+        {"a folder where the port should be", PortStep::Open, PortTrouble::NotASerialPort, Windows, "com1", "COM1",
+         false, {5, "Access is denied"}, PortCause::AFolder, {com9}, {}, nobody,
+         "COM1 is not a serial port: it is a folder.\nSerial ports present:\n    COM9: USB Serial Port\nTo make an "
+         "adapter com1, " +
+             windowsWay + "COM9.\n(System: it is a folder, error 5.)"},
         // A port named by its device, on the command line or in the port
         // menu: the device is said once.
         {"held, named by its device", PortStep::Open, PortTrouble::InUse, Posix, "/dev/pts/1", "/dev/pts/1", false,

@@ -115,6 +115,14 @@ std::string ModeWords(unsigned mode) {
 // group joined counts only from the next login; where the mode lets this
 // session in already, the bar is elsewhere.
 std::string PermissionCause(const PortFacts& facts) {
+    // Windows says no more than "access denied", which the serial driver
+    // also says of a port another program has open.
+    if (facts.system == PortSystem::Windows) {
+        return FillIn(Translate("Windows would not let this program open %s: another program may have it open, or "
+                                "this user may not use it. Close any program that uses the port, or wait until it is "
+                                "done, then try again; if none does, ask the administrator to give you access."),
+                      {facts.device});
+    }
     const DeviceAccess& access = facts.access;
     if (!access.known) {
         return FillIn(Translate("You may not open %s, and who may could not be found out. Ask the administrator to "
@@ -179,6 +187,7 @@ std::string CauseWords(PortCause cause) {
         case PortCause::OwnTerminal:
             return Translate("it is the terminal this program was started from, which the calculator is not on");
         case PortCause::SystemConsole: return Translate("it is the system's console, where no calculator is plugged in");
+        case PortCause::AFolder: return Translate("it is a folder");
     }
     return {};
 }

@@ -39,16 +39,29 @@ PortFacts FactsAbout(const std::string& port, const PortChoice& choice, SystemEr
     return PortFactsFor(PortSystem::Windows, port, choice, std::move(reason));
 }
 
-// A COM port opens for one program at a time: a second open is refused as
-// access denied.
+// A COM port opens for one program at a time: a second open is refused,
+// as a sharing violation or, by the serial driver, as access denied. Access
+// denied is also what a device this user may not open gives, so it is
+// worded as what it is (PermissionDenied), the port in use named among its
+// likely causes. A device there that is no serial port at all (Wine's COM
+// port mapped to a socket or a terminal) is as good as none.
 PortTrouble TroubleFromOpenError(long code) {
+    constexpr long kNoSuchDevice = 433;  // ERROR_NO_SUCH_DEVICE, which mingw-w64's headers lack
     switch (code) {
         case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND: return PortTrouble::NoDevice;
-        case ERROR_ACCESS_DENIED:
+        case ERROR_PATH_NOT_FOUND:
+        case kNoSuchDevice: return PortTrouble::NoDevice;
+        case ERROR_ACCESS_DENIED: return PortTrouble::PermissionDenied;
         case ERROR_SHARING_VIOLATION: return PortTrouble::InUse;
     }
     return PortTrouble::Refused;
+}
+
+// A folder where the port should be (a COM port Wine maps to one), which
+// Windows refuses to open as a file.
+bool IsAFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // com1..com3 open by their plain names, and so does COM1..COM9 named on the
@@ -219,8 +232,14 @@ std::unique_ptr<SerialLine> SerialLine::OpenChosen(const std::string& port, cons
                                                               0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         PortFacts facts = FactsAbout(port, choice, choice.device.empty() ? SystemError{} : LastErrorReason());
-        const PortTrouble trouble = choice.device.empty() ? PortTrouble::NoDevice : TroubleFromOpenError(facts.reason.code);
-        if (trouble == PortTrouble::NoDevice) facts.portsPresent = FindSerialPorts(places);
+        PortTrouble trouble = choice.device.empty() ? PortTrouble::NoDevice : TroubleFromOpenError(facts.reason.code);
+        if (trouble == PortTrouble::PermissionDenied && IsAFolder(PathToOpen(port, choice))) {
+            trouble = PortTrouble::NotASerialPort;
+            facts.cause = PortCause::AFolder;
+        }
+        if (trouble == PortTrouble::NoDevice || trouble == PortTrouble::NotASerialPort) {
+            facts.portsPresent = FindSerialPorts(places);
+        }
         throw PortFailure(PortStep::Open, trouble, std::move(facts));
     }
     auto opened = std::make_unique<Win32SerialLine>(port, choice, std::move(claim), handle, stop);

@@ -3,6 +3,9 @@
 // (see tests/wine/prepare-prefix.sh) that the test points at a
 // pseudo-terminal or at nothing.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,6 +91,42 @@ TEST_F(WineTerminalErase, AMissingComPortEndsWithTheOpenErrorAndItsStatus) {
         EXPECT_NE(std::find(c.firstLines.begin(), c.firstLines.end(), lines.front()), c.firstLines.end())
             << c.port << ": " << lines.front();
     }
+}
+
+// What Windows can tell apart is worded so: a folder where the port should
+// be is no serial port, and a device there that is none (a socket, a
+// terminal: Wine says ERROR_NO_SUCH_DEVICE) is as good as no port, with the
+// ports present and the way to reach one; never "in use by another program".
+TEST_F(WineTerminalErase, AComPortLeadingToAFolderOrToNoPortIsWordedAsWhatItIs) {
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("tavrel-wine-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch / "folder");
+    // A socket's node stays once it is bound, with nothing listening.
+    const std::string socketPath = (scratch / "socket").string();
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << socketPath;
+    close(socketFd);
+    const struct {
+        std::string target;
+        std::string says;
+    } cases[] = {
+        {(scratch / "folder").string(), "COM1 is not a serial port: it is a folder."},
+        {socketPath, "This computer has no COM1."},
+    };
+    for (const auto& c : cases) {
+        WireComPort(1, c.target);
+        const auto run = StartErase("COM1");
+        EXPECT_EQ(run->ExitStatus(30s), 3) << c.target;
+        const std::string errors = run->Errors();
+        EXPECT_EQ(Lines(errors).front(), "tavrel: Error: Can not open COM1.") << errors;
+        EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Serial ports present:"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("in use"), std::string::npos) << errors;
+    }
+    WireComPort(1, kMissingDevice);
+    std::filesystem::remove_all(scratch);
 }
 
 // Wine's own session end during --erase reaches the program's hidden window.
