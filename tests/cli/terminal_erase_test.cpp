@@ -546,7 +546,11 @@ TEST(TerminalErase, AStopDuringAPacketTheLineDoesNotTakeLeavesItUntoldAsSent) {
 TEST(TerminalErase, AProgramStoppedWhileTheUartDrainsGoesOnWhole) {
     PseudoTerminal far;
     auto environment = PortsWith(far.Path());
+#ifdef TAVREL_PROGRAM_EMULATED
+    environment["QEMU_SET_ENV"] = std::string("LD_PRELOAD=") + TAVREL_UART_QUEUE_SHIM;
+#else
     environment["LD_PRELOAD"] = TAVREL_UART_QUEUE_SHIM;
+#endif
     environment["ASAN_OPTIONS"] = "verify_asan_link_order=0";
     ProgramRun run({TAVREL_PROGRAM, "--erase", "com1"}, environment);
     // Packet A has just been written: its 27 bytes take 28 ms on the wire.
@@ -573,6 +577,11 @@ TEST(TerminalErase, ProgressThatCannotBeWrittenIsSaidAndAWholeRunEndsWithZero) {
 // The terminal the owner types into, under every name it goes by, is no
 // serial port: refused before anything is sent or any setting changes.
 TEST(TerminalErase, TheTerminalItWasStartedFromIsRefusedUnderAnyName) {
+#ifdef TAVREL_PROGRAM_EMULATED
+    // A terminal tells the session it controls (TIOCGSID), which qemu's
+    // user-mode emulation does not pass on as the kernel answers it.
+    GTEST_SKIP() << "user-mode emulation does not tell a terminal's session";
+#endif
     PseudoTerminal terminal;
     const termios before = terminal.Settings();
     for (const std::string& name : {std::string("/dev/tty"), std::string("/dev/stdin"), terminal.Path()}) {
