@@ -2,6 +2,7 @@
 
 #include "erase_link/serial_ports.h"
 #include "tavrel/version.h"
+#include "words/error_text.h"
 #include "words/usage_text.h"
 
 namespace tavrel {
@@ -17,7 +18,7 @@ CommandLineOutcome Print(std::string text) {
 
 CommandLineOutcome BadUsage(const std::string& complaint) {
     CommandLineOutcome outcome;
-    outcome.standardError = "tavrel: " + complaint + "\n" + UsageLine();
+    outcome.standardError = ProgramsLine(complaint) + UsageLine();
     outcome.exitStatus = ExitBadUsage;
     return outcome;
 }
@@ -83,6 +84,6 @@ CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& argument
     return Print(VersionText());
 }
 
-std::string CannotOpenTheDisplay(const char* displayVariable) { return "tavrel: " + NoDisplayText(displayVariable); }
+std::string CannotOpenTheDisplay(const char* displayVariable) { return ProgramsLine(NoDisplayText(displayVariable)); }
 
 }  // namespace tavrel

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "terminal/exit_status.h"
+
 namespace tavrel {
 
 // What the program does with its command line: either open the window, or
@@ -18,11 +20,6 @@ struct CommandLineOutcome {
     int exitStatus = 0;
 };
 
-// The exit statuses the program documents (--help, the man page): 0 for a
-// normal end, ExitFailure when the display cannot be reached or an answer
-// cannot be written, ExitBadUsage for a command line it does not take.
-constexpr int ExitFailure = 1;
-constexpr int ExitBadUsage = 2;
 
 // The arguments after the program's name.
 CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& arguments);

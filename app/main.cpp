@@ -25,28 +25,28 @@ bool WrittenWhole(const std::string& answer, std::ostream& out, std::ostream& er
     out << answer << std::flush;
     if (out) return true;
     const int reason = errno;
-    err << "tavrel: " << tavrel::CannotWriteTheOutput(reason) << "\n" << std::flush;
+    err << tavrel::ProgramsLine(tavrel::CannotWriteTheOutput(reason)) << std::flush;
     return false;
 }
 
 // Prints the answer to --help, --version or a bad argument. Runs before
 // anything opens a display, so it works with none.
 int Answer(const tavrel::CommandLineOutcome& outcome, tavrel::ConsoleStreams& console) {
-    if (!WrittenWhole(outcome.standardOutput, console.Out(), console.Err())) return tavrel::ExitFailure;
+    if (!WrittenWhole(outcome.standardOutput, console.Out(), console.Err())) return tavrel::ExitFailed;
     console.Err() << outcome.standardError << std::flush;
-    return !console.Err() ? tavrel::ExitFailure : outcome.exitStatus;
+    return !console.Err() ? tavrel::ExitFailed : outcome.exitStatus;
 }
 
 int ListPorts(tavrel::ConsoleStreams& console) {
-    return WrittenWhole(tavrel::SerialPortListing(), console.Out(), console.Err()) ? 0 : tavrel::ExitFailure;
+    return WrittenWhole(tavrel::SerialPortListing(), console.Out(), console.Err()) ? 0 : tavrel::ExitFailed;
 }
 
 // A run whose progress and notice could be seen nowhere is not started: the
 // owner would not know when the calculator is done.
 int Erase(const std::string& port, tavrel::ConsoleStreams& console) {
     if (!console.OutReachable()) {
-        console.Err() << "tavrel: " << tavrel::CannotWriteTheOutput(0) << "\n" << std::flush;
-        return tavrel::ExitFailure;
+        console.Err() << tavrel::ProgramsLine(tavrel::CannotWriteTheOutput(0)) << std::flush;
+        return tavrel::ExitFailed;
     }
     return tavrel::EraseFromTerminal(port, {console.Out(), console.Err(), console.OutIsTerminal()});
 }
@@ -60,8 +60,8 @@ int AnswerOnTheTerminal(const tavrel::CommandLineOutcome& outcome) {
         if (!outcome.erasePort.empty()) return Erase(outcome.erasePort, console);
         return Answer(outcome, console);
     } catch (const std::exception& error) {
-        console.Err() << "tavrel: " << tavrel::ErrorText(error) << "\n" << std::flush;
-        return tavrel::ExitFailure;
+        console.Err() << tavrel::ProgramsLine(tavrel::ErrorText(error)) << std::flush;
+        return tavrel::ExitFailed;
     }
 }
 
@@ -69,7 +69,7 @@ int RunWindow() {
     if (!tavrel::DisplayCanBeOpened()) {
         tavrel::ConsoleStreams console;
         console.Err() << tavrel::CannotOpenTheDisplay(std::getenv("DISPLAY")) << std::flush;
-        return tavrel::ExitFailure;
+        return tavrel::ExitFailed;
     }
     tavrel::TApplication application;
     std::unique_ptr<tavrel::TForm1> form1;
@@ -94,11 +94,11 @@ std::string TextOf(const std::exception& error) {
 int Failed(const std::string& what) {
     try {
         tavrel::ConsoleStreams console;
-        console.Err() << "tavrel: " << what << "\n" << std::flush;
+        console.Err() << tavrel::ProgramsLine(what) << std::flush;
     } catch (const std::exception&) {
         std::fprintf(stderr, "tavrel: %s\n", what.c_str());
     }
-    return tavrel::ExitFailure;
+    return tavrel::ExitFailed;
 }
 
 }  // namespace

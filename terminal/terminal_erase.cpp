@@ -204,7 +204,7 @@ int ReportFailure(const std::exception_ptr& error, std::ostream& err) {
     try {
         std::rethrow_exception(error);
     } catch (const PortFailure& failure) {
-        err << "tavrel: " << ErrorText(failure) << "\n" << std::flush;
+        err << ProgramsLine(ErrorText(failure)) << std::flush;
         switch (failure.Step()) {
             case PortStep::Open:
             case PortStep::Configure: return ExitPortUnusable;
@@ -212,7 +212,7 @@ int ReportFailure(const std::exception_ptr& error, std::ostream& err) {
         }
         return ExitFailed;
     } catch (const std::exception& failure) {
-        err << "tavrel: " << ErrorText(failure) << "\n" << std::flush;
+        err << ProgramsLine(ErrorText(failure)) << std::flush;
         return ExitFailed;
     }
 }
@@ -283,10 +283,10 @@ int Erase(const std::string& port, const TerminalOutput& output) {
     printer.Ended(end);
     // The run is never cut for its output: what could not be shown is said,
     // and the status is the run's own.
-    if (printer.WriteFailed()) output.err << "tavrel: " << CannotWriteTheOutput(printer.WriteError()) << "\n" << std::flush;
+    if (printer.WriteFailed()) output.err << ProgramsLine(CannotWriteTheOutput(printer.WriteError())) << std::flush;
     if (end.error) return ReportFailure(end.error, output.err);
     if (end.outcome == WipeOutcome::Stopped) {
-        output.err << "tavrel: " << WipeCancelledSummary(port) << "\n" << std::flush;
+        output.err << ProgramsLine(WipeCancelledSummary(port)) << std::flush;
         return ExitSignalBase + face.StoppedBy();
     }
     return ExitDone;
@@ -298,7 +298,7 @@ int EraseFromTerminal(const std::string& port, const TerminalOutput& output) {
     try {
         return Erase(port, output);
     } catch (const std::exception& error) {
-        output.err << "tavrel: " << ErrorText(error) << "\n" << std::flush;
+        output.err << ProgramsLine(ErrorText(error)) << std::flush;
         return ExitFailed;
     }
 }

@@ -3,15 +3,9 @@
 #include <ostream>
 #include <string>
 
-namespace tavrel {
+#include "terminal/exit_status.h"
 
-// How a run from the terminal ends, beside 2 for bad usage. A run stopped by
-// signal N ends with 128 + N: 130 for Ctrl-C.
-constexpr int ExitDone = 0;
-constexpr int ExitFailed = 1;        // anything the other statuses do not cover
-constexpr int ExitPortUnusable = 3;  // the port could not be opened or configured: nothing was sent
-constexpr int ExitLineFailed = 4;    // the line failed during the run: the sequence is not whole
-constexpr int ExitSignalBase = 128;
+namespace tavrel {
 
 struct TerminalOutput {
     std::ostream& out;

@@ -115,14 +115,14 @@ struct BuildHelp {
 
 #ifdef _WIN32
 const BuildHelp kThisBuild = {
-    {"0", std::to_string(ExitFailure), std::to_string(ExitBadUsage), std::to_string(ExitPortUnusable),
+    {"0", std::to_string(ExitFailed), std::to_string(ExitBadUsage), std::to_string(ExitPortUnusable),
      std::to_string(ExitLineFailed), std::to_string(ExitSignalBase + SIGINT), std::to_string(ExitSignalBase + SIGBREAK)},
     {"(COM7)", "system's COMN", "TAVREL_COM1=COM7", "right-click a button", "Device Manager", "Ctrl-C", "Ctrl-Break",
      "start /wait"},
     {"/dev/", "ttyUSB", "ttyACM", "UART", "Linux", "SIGTERM", "signal", "display"}};
 #else
 const BuildHelp kThisBuild = {
-    {"0", std::to_string(ExitFailure), std::to_string(ExitBadUsage), std::to_string(ExitPortUnusable),
+    {"0", std::to_string(ExitFailed), std::to_string(ExitBadUsage), std::to_string(ExitPortUnusable),
      std::to_string(ExitLineFailed), "128+N"},
     {"(/dev/ttyUSB0)", "TAVREL_COMN", "TAVREL_COM3", "ttyUSB* then ttyACM*", "Ctrl-C", "SIGTERM",
      "130 for Ctrl-C", "131 for Ctrl-\\", "even if\n           its progress could not be written"},

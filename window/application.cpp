@@ -117,7 +117,7 @@ void TApplication::DisplayLost() {
     const std::string port = RunInProgress() ? run_->Port() : std::string();
     Answer(WindowEvent::DisplayLost);
     const bool sequenceSent = RunInProgress() && run_->EndAndWait();
-    std::cerr << "tavrel: " << DisplayLostText(port, sequenceSent) << std::endl;
+    std::cerr << ProgramsLine(DisplayLostText(port, sequenceSent)) << std::flush;
 }
 
 void TApplication::SessionEnding() {

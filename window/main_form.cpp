@@ -25,14 +25,12 @@ static const char* const kInstructions = ForTranslation(
 
 namespace {
 
-std::string ButtonCaption(const std::string& port) { return FillIn(Translate("Erase Port 0 of HP49 on %s"), {port}); }
-
-}  // namespace
+std::string ButtonCaption(const std::string& port) { return PortButtonCaption(port); }
 
 // Where the port goes right now, and under it that the menu reaches others.
-static std::string TooltipFor(const std::string& port) {
-    return DescribePortNow(port) + "\n" + Translate("Right-click for other ports");
-}
+std::string TooltipFor(const std::string& port) { return PortButtonTooltip(DescribePortNow(port)); }
+
+}  // namespace
 
 TForm1::TForm1(TApplication& application) : application_(application) {
     Controls = {

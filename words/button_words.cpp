@@ -13,6 +13,14 @@ std::string OkButton() { return Translate("OK"); }
 
 std::string CancelButton() { return Translate("Cancel"); }
 
+std::string PortButtonCaption(const std::string& port) {
+    return FillIn(Translate("Erase Port 0 of HP49 on %s"), {port});
+}
+
+std::string PortButtonTooltip(const std::string& described) {
+    return described + "\n" + Translate("Right-click for other ports");
+}
+
 std::string EraseOnButton(const std::string& device) { return FillIn(Translate("Erase on %s"), {ShownName(device)}); }
 
 }  // namespace tavrel

@@ -18,4 +18,11 @@ std::string CancelButton();
 // toolkit marks it up for its buttons.
 std::string EraseOnButton(const std::string& device);
 
+// A port's button in the main window: "Erase Port 0 of HP49 on com1".
+std::string PortButtonCaption(const std::string& port);
+
+// Its tooltip: where the port goes right now, as DescribePort words it, and
+// under it that the menu reaches the others.
+std::string PortButtonTooltip(const std::string& described);
+
 }  // namespace tavrel

@@ -26,6 +26,14 @@ std::string CannotWriteTheOutput(int code) {
     return FillIn(Translate(sentence), {SystemWordsIn(ErrnoReason(code), HasTranslation(sentence))});
 }
 
+std::string ProgramsLine(const std::string& text) {
+    return "tavrel: " + text + (!text.empty() && text.back() == '\n' ? "" : "\n");
+}
+
+std::string DamagedWindowIcon(int pixels) {
+    return FillIn(Translate("The window icon of %s pixels is damaged."), {std::to_string(pixels)});
+}
+
 std::string UnexpectedFailure() { return Translate("an unexpected failure ended the program"); }
 
 std::string WithFullStop(const std::string& message) {

@@ -18,6 +18,13 @@ std::string WithFullStop(const std::string& message);
 // gives the most characters a name may take (0: no limit).
 std::string ErrorText(const std::exception& error, std::size_t longestName = 0);
 
+// A line the program writes on the standard error: "tavrel: " in front,
+// a line feed after it unless it ends with one.
+std::string ProgramsLine(const std::string& text);
+
+// That one of the window's icons, built into the program, is damaged.
+std::string DamagedWindowIcon(int pixels);
+
 // That the program ended on a failure that told nothing of itself, without
 // "tavrel: ".
 std::string UnexpectedFailure();

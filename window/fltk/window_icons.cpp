@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tavrel/window_icons.h"
+#include "words/error_text.h"
 
 namespace tavrel {
 
@@ -17,7 +18,7 @@ void UseTheWindowIcons() {
     std::vector<const Fl_RGB_Image*> icons;
     for (const window_icons::Pixels& pixels : window_icons::all) {
         if (pixels.length != static_cast<std::size_t>(pixels.size) * pixels.size * 4) {
-            throw std::runtime_error("The window icon of " + std::to_string(pixels.size) + " pixels is damaged.");
+            throw std::runtime_error(DamagedWindowIcon(pixels.size));
         }
         images.push_back(std::make_unique<Fl_RGB_Image>(pixels.rgba, pixels.size, pixels.size, 4));
         icons.push_back(images.back().get());
