@@ -184,15 +184,16 @@ echo "== Tests, every set beside the others, since they mostly wait on the sched
 # The program as it ships: each end-to-end case in an X server of its own,
 # mostly waiting on the schedule and on windows to show, so three per core;
 # beside them the Debian package's checks and the README's screenshots.
-beside build/linux-tests.log "the Linux tests: end to end, the terminal and the Debian package" \
-  ctest --test-dir build/linux -LE hardware --output-on-failure -j"$((jobs * 3))"
-# The erase on real serial drivers: one PC booted for all its cases.
+# Among them the erase on real serial drivers, one virtual PC booted for all
+# its cases, unless the PC cannot be had. One ctest for the tree: two at once
+# would both write the cases they discover before the tests.
+no_hardware=()
 if [[ -n $hardware_skipped ]]; then
   echo "SKIPPED: the erase on real serial drivers in a virtual PC: $hardware_skipped"
-else
-  beside build/hardware.log "the erase on real serial drivers, in a virtual PC" \
-    ctest --test-dir build/linux -L hardware --output-on-failure
+  no_hardware=(-LE hardware)
 fi
+beside build/linux-tests.log "the Linux tests: end to end, real serial drivers, the terminal and the Debian package" \
+  ctest --test-dir build/linux "${no_hardware[@]}" --output-on-failure -j"$((jobs * 3))"
 if [[ -n $windows_skipped ]]; then
   echo "$skipped_line"
 else
