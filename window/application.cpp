@@ -2,8 +2,8 @@
 #include "window/box_layout.h"
 
 #include <cctype>
+#include <cstdio>
 #include <csignal>
-#include <iostream>
 
 #include "words/error_text.h"
 #include "words/run_progress.h"
@@ -117,7 +117,10 @@ void TApplication::DisplayLost() {
     const std::string port = RunInProgress() ? run_->Port() : std::string();
     Answer(WindowEvent::DisplayLost);
     const bool sequenceSent = RunInProgress() && run_->EndAndWait();
-    std::cerr << ProgramsLine(DisplayLostText(port, sequenceSent)) << std::flush;
+    // Through stdio, as the terminal's faces write: <iostream>'s streams
+    // would be set up at every start of the window for this one line.
+    std::fputs(ProgramsLine(DisplayLostText(port, sequenceSent)).c_str(), stderr);
+    std::fflush(stderr);
 }
 
 void TApplication::SessionEnding() {
