@@ -48,11 +48,14 @@ private:
 
 // The program as an owner runs it in that PC, from its own root, with no
 // variable pointing com1..com3 anywhere: they are the ports it finds there.
-// `user`, when given, is setpriv's options to run it as someone else.
-std::string Tavrel(const std::string& arguments, const std::string& user = {}) {
+// `user`, when given, is setpriv's options to run it as someone else, and
+// `program` where that user may reach it (a build tree may be in root's
+// home).
+std::string Tavrel(const std::string& arguments, const std::string& user = {},
+                   const std::string& program = TAVREL_PROGRAM) {
     std::string line = "chroot /host ";
     if (!user.empty()) line += "/usr/bin/setpriv " + user + " ";
-    return line + "/usr/bin/env -i PATH=/usr/bin:/bin " TAVREL_PROGRAM " " + arguments;
+    return line + "/usr/bin/env -i PATH=/usr/bin:/bin " + program + " " + arguments;
 }
 
 class OnRealDrivers : public ::testing::Test {
@@ -253,8 +256,15 @@ TEST_F(OnRealDrivers, TheAdapterPulledOutMidRunEndsItAndOncePluggedBackInItErase
 TEST_F(OnRealDrivers, AUserOutsideTheDevicesGroupIsToldToJoinItAndInItErasesWhole) {
     // The node as udev makes it on Debian: the group dialout may read and write.
     ASSERT_EQ(thePc->Run("chroot /host chown root:dialout /dev/ttyS1 && chmod 0660 /dev/ttyS1").status, 0);
+    // A copy of the program any user may run, in the PC's own /run.
+    ASSERT_EQ(thePc->Run("mkdir -p /for-any-user && cp '/host" TAVREL_PROGRAM "' /for-any-user/tavrel && "
+                         "chmod 0755 /for-any-user /for-any-user/tavrel && mount --bind /for-any-user /host/run")
+                  .status,
+              0);
+    const std::string program = "/run/tavrel";
     thePc->uart->Clear();
-    const CommandResult refused = thePc->Run(Tavrel("--erase /dev/ttyS1", "--reuid=nobody --regid=nogroup --clear-groups"));
+    const CommandResult refused =
+        thePc->Run(Tavrel("--erase /dev/ttyS1", "--reuid=nobody --regid=nogroup --clear-groups", program));
     EXPECT_EQ(refused.status, 3) << refused.output;
     EXPECT_NE(refused.output.find("Error: Can not open /dev/ttyS1."), std::string::npos) << refused.output;
     EXPECT_NE(refused.output.find("You may not open /dev/ttyS1: it belongs to the group dialout, and this session is "
@@ -263,7 +273,8 @@ TEST_F(OnRealDrivers, AUserOutsideTheDevicesGroupIsToldToJoinItAndInItErasesWhol
         << refused.output;
     EXPECT_TRUE(thePc->uart->Bytes().empty());
 
-    const CommandResult allowed = thePc->Run(Tavrel("--erase /dev/ttyS1", "--reuid=nobody --regid=nogroup --groups=dialout"));
+    const CommandResult allowed =
+        thePc->Run(Tavrel("--erase /dev/ttyS1", "--reuid=nobody --regid=nogroup --groups=dialout", program));
     EXPECT_EQ(allowed.status, 0) << allowed.output;
     ExpectTheWholeSequence(thePc->uart->WaitForBytes(57, 2s));
 }

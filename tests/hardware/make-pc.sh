@@ -39,6 +39,11 @@ if ! (cd "$work/deb" && apt-get download "$package" >"$work/download.log" 2>&1);
   exit 1
 fi
 dpkg-deb -x "$work"/deb/*.deb "$work/kernel"
+# Debian 13's kernel keeps its modules in /usr/lib/modules, 12's in
+# /lib/modules: depmod and modprobe find them under either.
+if [[ ! -d $work/kernel/lib/modules && -d $work/kernel/usr/lib/modules ]]; then
+  ln -s usr/lib "$work/kernel/lib"
+fi
 version=$(ls "$work/kernel/lib/modules")
 depmod -b "$work/kernel" "$version"
 

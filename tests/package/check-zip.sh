@@ -42,7 +42,9 @@ grep -q "file format $format" <<<"$headers" || fail "tavrel.exe is not a $format
 
 # Every function it imports, DLL by DLL, is one that Windows 7 SP1 has: a
 # new one fails here until it is found there and added to the list.
-awk '/DLL Name:/ { dll = tolower($3); next } dll && /^\t[0-9a-f]+\t/ { print dll ":" $NF }' <<<"$headers" |
+# (binutils 2.40 puts a tab after the address, 2.44 spaces.)
+awk '/^The / { dll = "" } /DLL Name:/ { dll = tolower($3); next } dll && /^\t[0-9a-f]+[ \t]/ { print dll ":" $NF }' \
+    <<<"$headers" |
     sort -u >"$scratch/imports"
 [[ -s $scratch/imports ]] || fail "no imports read from tavrel.exe"
 grep -v '^#' "$(dirname "$0")/windows-7-imports.txt" | sort -u >"$scratch/on-windows-7"
