@@ -121,7 +121,9 @@ x86_64-w64-mingw32-objdump --file-headers "$released" | grep -q 'file format pei
 # installed below.
 x86_64-w64-mingw32-strip -o "$scratch/tavrel-win64.exe" "$win64_program"
 i686-w64-mingw32-strip -o "$scratch/tavrel-win32.exe" "$build/tavrel.exe"
-7zz x -aou -o"$scratch/carried" "$installer" >/dev/null
+# 7-Zip reads NSIS installers; Debian 12 names it 7zz, 13 7z.
+seven_zip=$(command -v 7zz || command -v 7z) || fail "7-Zip (Debian's 7zip) is missing"
+"$seven_zip" x -aou -o"$scratch/carried" "$installer" >/dev/null
 carried=$(find "$scratch/carried" -name 'tavrel*.exe' | sort)
 [[ $(wc -l <<<"$carried") -eq 2 ]] || fail "the installer carries other programs than two: $carried"
 for kind in win32 win64; do
