@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -99,4 +101,33 @@ TEST(KeptOn, MovesAndShrinksAWindowOntoTheWorkArea) {
 }
 
 }  // namespace
+// The box stands its text beside the sign and its rows of buttons centred
+// at the bottom, each row as the buttons' widths and spacing make it, with
+// no part out of the box or over another.
+TEST(PlanBox, PutsTheTextBesideTheSignAndTheRowsOfButtonsCentredBelowIt) {
+    const BoxSpacing spacing{12, 12, 32, 23, 6, 3, true};
+    const std::vector<int> widths{200, 120, 75};
+    const auto rows = ButtonRows(widths, spacing.buttonSpacing, 300);  // {0}, {1, 2}
+    ASSERT_EQ(rows.size(), 2u);
+    const BoxPlan plan = PlanBox(spacing, 150, 20, widths, rows);
+    EXPECT_EQ(plan.text.left, 12 + 32 + 12 - 3);
+    EXPECT_EQ(plan.text.top, 12);
+    EXPECT_EQ(plan.text.height, 32) << "at least a sign's height";
+    EXPECT_EQ(plan.height, 12 + 32 + 12 + (23 + 6 + 23) + 12);
+    ASSERT_EQ(plan.buttons.size(), 3u);
+    // Each row centred: its middle is the box's.
+    EXPECT_LE(std::abs(2 * plan.buttons[0].left + 200 - plan.width), 1);
+    EXPECT_LE(std::abs(2 * plan.buttons[1].left + (120 + 6 + 75) - plan.width), 1);
+    EXPECT_EQ(plan.buttons[2].left, plan.buttons[1].left + 120 + 6);
+    EXPECT_EQ(plan.buttons[1].top, plan.buttons[0].top + 23 + 6);
+    EXPECT_EQ(plan.buttons[2].top + 23 + 12, plan.height);
+    EXPECT_GE(plan.buttons[0].top, plan.text.top + plan.text.height + 12) << "the buttons stand below the text";
+    for (const Rect& button : plan.buttons) {
+        EXPECT_GE(button.left, 12);
+        EXPECT_LE(button.left + button.width, plan.width - 12);
+    }
+    // Without a sign the text starts at the margin, less the label's inset.
+    EXPECT_EQ(BoxTextLeft({12, 12, 32, 23, 6, 3, false}), 9);
+}
+
 }  // namespace tavrel

@@ -128,4 +128,47 @@ std::vector<std::vector<std::size_t>> ButtonRows(const std::vector<int>& widths,
     return rows;
 }
 
+int BoxTextLeft(const BoxSpacing& spacing) {
+    return spacing.margin + (spacing.sign ? spacing.iconSize + spacing.gap : 0) - spacing.labelInset;
+}
+
+int ButtonRowsHeight(const BoxSpacing& spacing, std::size_t rows) {
+    const int count = static_cast<int>(rows);
+    return count * spacing.buttonHeight + (count - 1) * spacing.buttonSpacing;
+}
+
+BoxPlan PlanBox(const BoxSpacing& spacing, int textWidth, int textHeight, const std::vector<int>& buttonWidths,
+                const std::vector<std::vector<std::size_t>>& rows) {
+    const auto rowWidth = [&](const std::vector<std::size_t>& row) {
+        int width = -spacing.buttonSpacing;
+        for (const std::size_t i : row) width += buttonWidths[i] + spacing.buttonSpacing;
+        return width;
+    };
+    const int textLeft = BoxTextLeft(spacing);
+    // The label's box takes on the room it keeps clear, or the last word of
+    // the longest line wraps; it stands at least a sign's height, with or
+    // without one, so that a one-line notice stands as far above its button
+    // as an error's first line does.
+    const int textW = textWidth + 2 * spacing.labelInset;
+    const int textH = std::max(textHeight, spacing.iconSize);
+    int rowsW = 0;
+    for (const auto& row : rows) rowsW = std::max(rowsW, rowWidth(row));
+    BoxPlan plan;
+    plan.width = std::max(textLeft + textW - spacing.labelInset + spacing.margin, rowsW + 2 * spacing.margin);
+    const int buttonsH = ButtonRowsHeight(spacing, rows.size());
+    plan.height = spacing.margin + textH + spacing.gap + buttonsH + spacing.margin;
+    plan.text = {textLeft, spacing.margin, textW, textH};
+    plan.buttons.resize(buttonWidths.size());
+    int top = plan.height - spacing.margin - buttonsH;
+    for (const auto& row : rows) {
+        int left = (plan.width - rowWidth(row)) / 2;
+        for (const std::size_t i : row) {
+            plan.buttons[i] = {left, top, buttonWidths[i], spacing.buttonHeight};
+            left += buttonWidths[i] + spacing.buttonSpacing;
+        }
+        top += spacing.buttonHeight + spacing.buttonSpacing;
+    }
+    return plan;
+}
+
 }  // namespace tavrel

@@ -102,4 +102,29 @@ std::string LinesKeptToFit(const std::string& text, int maxLines);
 // indices of its buttons.
 std::vector<std::vector<std::size_t>> ButtonRows(const std::vector<int>& widths, int spacing, int maxRowWidth);
 
+// A message box's spacing at the scale it is drawn at, and the room a
+// toolkit's label keeps clear inside its own box on either side.
+struct BoxSpacing {
+    int margin, gap, iconSize, buttonHeight, buttonSpacing, labelInset;
+    bool sign;  // a sign stands left of the text
+};
+
+// Where a message box's parts go: its size, its text's box (top left, beside
+// the sign where there is one, at least a sign's height), and each button,
+// its rows centred at the bottom. The toolkit measures the text and the
+// buttons; the rest is here.
+struct BoxPlan {
+    int width = 0, height = 0;
+    Rect text{};
+    std::vector<Rect> buttons;  // in the order of their widths
+};
+
+// Where the text starts, and how tall the rows of buttons stand: what the
+// toolkit needs to know before it fits the text.
+int BoxTextLeft(const BoxSpacing& spacing);
+int ButtonRowsHeight(const BoxSpacing& spacing, std::size_t rows);
+
+BoxPlan PlanBox(const BoxSpacing& spacing, int textWidth, int textHeight, const std::vector<int>& buttonWidths,
+                const std::vector<std::vector<std::size_t>>& rows);
+
 }  // namespace tavrel

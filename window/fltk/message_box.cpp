@@ -75,12 +75,6 @@ ShownText FittedText(const std::string& text, int maxWidth, int maxHeight) {
     return shown;
 }
 
-int RowWidth(const std::vector<std::size_t>& row, const std::vector<int>& widths, int spacing) {
-    int width = -spacing;
-    for (const std::size_t i : row) width += widths[i] + spacing;
-    return width;
-}
-
 // The box itself, with the buttons offered before its own; returns the
 // place of the button it was closed with among all of them, or nothing once
 // the application lets its boxes go. It keeps to the work area at any scale:
@@ -89,13 +83,12 @@ int RowWidth(const std::vector<std::size_t>& row, const std::vector<int>& widths
 std::optional<std::size_t> ShowBox(const std::string& text, const std::string& caption, BoxStyle style,
                                    const std::vector<std::string>& offered, const FltkLook& look, Fl_Window* owner,
                                    TApplication& application) {
-    const bool sign = style.sign != BoxSign::NoSign;
     fl_font(kFont, look.S(kFontSize));
     const Rect room = RoomForABox(look);
-    const int margin = look.S(box::kMargin), gap = look.S(box::kGap), iconSize = look.S(box::kIconSize);
-    const int buttonW = look.S(box::kButtonWidth), buttonH = look.S(box::kButtonHeight);
-    const int spacing = look.S(box::kButtonSpacing);
-    const int textX = margin + (sign ? iconSize + gap : 0) - kLabelInset;
+    const BoxSpacing spacing{look.S(box::kMargin),       look.S(box::kGap),           look.S(box::kIconSize),
+                             look.S(box::kButtonHeight), look.S(box::kButtonSpacing), kLabelInset,
+                             style.sign != BoxSign::NoSign};
+    const int margin = spacing.margin, buttonW = look.S(box::kButtonWidth);
     const int widestRow = room.width - 2 * margin;
 
     std::vector<std::string> labels = offered;
@@ -112,44 +105,28 @@ std::optional<std::size_t> ShowBox(const std::string& text, const std::string& c
         choice.label = ShortenedInTheMiddle(choice.label, widestRow - 2 * margin, &TextWidth);
         widths.push_back(std::max(buttonW, TextWidth(choice.label) + 2 * margin));
     }
-    const std::vector<std::vector<std::size_t>> rows = ButtonRows(widths, spacing, widestRow);
-    const int rowCount = static_cast<int>(rows.size());
-    const int buttonsH = rowCount * buttonH + (rowCount - 1) * spacing;
+    const std::vector<std::vector<std::size_t>> rows = ButtonRows(widths, spacing.buttonSpacing, widestRow);
+    const int textLeft = BoxTextLeft(spacing);
+    const int textRoom = std::min(look.S(box::kLongestLine), room.width - textLeft - kLabelInset - margin);
+    const ShownText shown = FittedText(text, textRoom,
+                                       room.height - 2 * margin - spacing.gap - ButtonRowsHeight(spacing, rows.size()));
+    const BoxPlan plan = PlanBox(spacing, shown.width, shown.height, widths, rows);
 
-    // A label drawn inside its box keeps 3 pixels clear on either side; the
-    // box takes them on, or the last word of the longest line wraps.
-    const int textRoom = std::min(look.S(box::kLongestLine), room.width - textX - kLabelInset - margin);
-    ShownText shown = FittedText(text, textRoom, room.height - 2 * margin - gap - buttonsH);
-    const int textW = shown.width + 2 * kLabelInset;
-    // At least a sign's height, with or without one: a one-line notice then
-    // stands as far above its button as an error's first line does.
-    const int textH = std::max(shown.height, iconSize);
-    int rowsW = 0;
-    for (const auto& row : rows) rowsW = std::max(rowsW, RowWidth(row, widths, spacing));
-    const int boxW = std::max(textX + textW - kLabelInset + margin, rowsW + 2 * margin);
-    const int boxH = margin + textH + gap + buttonsH + margin;
-
-    Fl_Double_Window box(boxW, boxH);
+    Fl_Double_Window box(plan.width, plan.height);
     box.copy_label(caption.c_str());
     box.callback(&OnEscapeOrClose, &application);
-    if (sign) new SignIcon(look, margin, margin, style.sign);
-    auto* message = new Fl_Box(textX, margin, textW, textH);
+    if (spacing.sign) new SignIcon(look, margin, margin, style.sign);
+    auto* message = new Fl_Box(plan.text.left, plan.text.top, plan.text.width, plan.text.height);
     message->copy_label(shown.text.c_str());
     message->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     look.UseBoxFont(*message);
-
-    int top = boxH - margin - buttonsH;
-    for (const auto& row : rows) {
-        int left = (boxW - RowWidth(row, widths, spacing)) / 2;
-        for (const std::size_t i : row) {
-            Choice& choice = choices[i];
-            choice.button = new Button(look, application, left, top, widths[i], buttonH);
-            choice.button->copy_label(FltkButtonText(choice.label).c_str());
-            look.UseBoxFont(*choice.button);
-            choice.button->callback(&OnChoice, &choice);
-            left += widths[i] + spacing;
-        }
-        top += buttonH + spacing;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        Choice& choice = choices[i];
+        const Rect& at = plan.buttons[i];
+        choice.button = new Button(look, application, at.left, at.top, at.width, at.height);
+        choice.button->copy_label(FltkButtonText(choice.label).c_str());
+        look.UseBoxFont(*choice.button);
+        choice.button->callback(&OnChoice, &choice);
     }
     box.end();
     ShowAsBoxOf(box, owner);
