@@ -1,4 +1,5 @@
 #include "window/fltk/main_window.h"
+#include "window/fltk/focus_button.h"
 
 #include <FL/Fl_Multiline_Input.H>
 

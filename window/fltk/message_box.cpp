@@ -1,4 +1,5 @@
 #include "window/fltk/message_box.h"
+#include "window/fltk/focus_button.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "window/application.h"
 #include "window/fltk/look.h"
 
 namespace tavrel {

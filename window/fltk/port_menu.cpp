@@ -1,5 +1,6 @@
 #include "window/fltk/port_menu.h"
 
+#include <FL/fl_draw.H>
 #include <FL/Fl_Menu_Item.H>
 
 #include <string>

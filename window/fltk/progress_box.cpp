@@ -1,4 +1,5 @@
 #include "window/fltk/progress_box.h"
+#include "window/fltk/focus_button.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
