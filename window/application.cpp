@@ -20,6 +20,17 @@ std::string ApplicationTitleFromPath(const std::string& executablePath) {
     return name;
 }
 
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() { platform_->Initialize(); }
+
+void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
+    form = std::make_unique<TForm1>(*this);
+    platform_->CreateMainWindow(*form);
+}
+
+void TApplication::Run() { platform_->Run(); }
+
 void TApplication::HandleEvent(const std::function<void()>& handler) {
     try {
         handler();
@@ -67,7 +78,7 @@ void TApplication::LetEverythingGo() {
 void TApplication::RunBegan(FollowedRun& run) {
     run_ = &run;
     shown_.insert(shown_.begin() + 1, Shown{WindowState::Running});
-    TickWhileARunLasts(true);
+    platform_->RunBegins(run.Port());
 }
 
 void TApplication::RunMovedOn(RunPhase phase) {
@@ -85,8 +96,8 @@ void TApplication::RunEnded() {
     for (std::size_t above = layer + 1; above < shown_.size(); ++above) shown_[above].holds = false;
     shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(layer));
     run_ = nullptr;
-    TickWhileARunLasts(false);
-    if (Ending() && !BoxOrMenuUp()) CloseMainWindow();
+    platform_->RunOver();
+    if (Ending() && !BoxOrMenuUp()) platform_->CloseMainWindow();
 }
 
 WindowOutcome TApplication::Answer(WindowEvent event) {
@@ -97,7 +108,7 @@ WindowOutcome TApplication::Answer(WindowEvent event) {
         case WindowOutcome::AskWhetherToStop: AskWhetherToStop(); break;
         case WindowOutcome::AskAsComplete:
             shown_.back().holds = false;
-            DismissMenusAndBoxes();
+            platform_->DismissMenusAndBoxes();
             break;
         default: break;
     }
@@ -135,15 +146,15 @@ void TApplication::SessionEnding() {
 void TApplication::EndWithEverythingGone() {
     LetEverythingGo();
     if (BoxOrMenuUp()) {
-        DismissMenusAndBoxes();
+        platform_->DismissMenusAndBoxes();
         return;
     }
-    CloseMainWindow();
+    platform_->CloseMainWindow();
 }
 
 void TApplication::EndTheRunThenEnd() {
     LetEverythingGo();
-    DismissMenusAndBoxes();
+    platform_->DismissMenusAndBoxes();
     Wake();
 }
 
@@ -220,10 +231,10 @@ private:
 // progress box takes it back, and stays above the main window.
 void TApplication::AfterABox() {
     if (Ending() && !BoxOrMenuUp() && !RunInProgress()) {
-        CloseMainWindow();
+        platform_->CloseMainWindow();
         return;
     }
-    if (!FocusProgressBox()) FocusMainWindowItself();
+    if (!platform_->FocusProgressBox()) platform_->FocusMainWindowItself();
 }
 
 BoxAnswer TApplication::MessageBox(const std::string& text, const std::string& caption, BoxStyle style) {
@@ -236,7 +247,7 @@ BoxAnswer TApplication::ShowBoxAs(WindowState state, const std::string& text, co
     BoxAnswer answer = kNoAnswer;
     {
         const ShownWhileUp box(shown_, state);
-        answer = ShowMessageBox(text, caption, style);
+        answer = platform_->ShowMessageBox(text, caption, style);
         if (BoxesShouldLetGo()) answer = kNoAnswer;
     }
     AfterABox();
@@ -249,7 +260,7 @@ int TApplication::OfferPorts(const std::string& text, const std::string& caption
     int chosen = -1;
     {
         const ShownWhileUp box(shown_, WindowState::OfferBox);
-        chosen = ShowPortOfferBox(text, caption, offered);
+        chosen = platform_->ShowPortOfferBox(text, caption, offered);
     }
     if (Ending()) chosen = -1;
     AfterABox();
@@ -257,7 +268,7 @@ int TApplication::OfferPorts(const std::string& text, const std::string& caption
 }
 
 std::unique_ptr<ProgressBox> TApplication::OpenProgressBox(const std::string& caption) {
-    return std::make_unique<FocusReturningProgressBox>(ShowProgressBox(caption), [this] { AfterABox(); });
+    return std::make_unique<FocusReturningProgressBox>(platform_->ShowProgressBox(caption), [this] { AfterABox(); });
 }
 
 void TApplication::ShowException(const std::exception& error) {

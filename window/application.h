@@ -9,6 +9,7 @@
 
 #include "erase_link/erase_run.h"
 #include "window/port_menu.h"
+#include "window/window_platform.h"
 #include "window/window_rules.h"
 #include "words/error_text.h"
 
@@ -86,6 +87,7 @@ public:
 // that touch the window system.
 class TApplication {
 public:
+    // With the toolkit this build draws with (its platform file makes it).
     TApplication();
     virtual ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -113,10 +115,10 @@ public:
     // Long work on another thread, with the window kept alive meanwhile.
     std::unique_ptr<ProgressBox> OpenProgressBox(const std::string& caption);
     // Dispatches input and repaints until woken or until atMost has passed.
-    virtual void ProcessEvents(std::chrono::milliseconds atMost);
+    void ProcessEvents(std::chrono::milliseconds atMost) { platform_->ProcessEvents(atMost); }
     // From any thread: the window's thread takes a step of the run it
     // follows, from whatever loop it is in, and returns from ProcessEvents.
-    virtual void Wake();
+    void Wake() { platform_->Wake(); }
 
     // The run the window follows, from its first step until its port is
     // released: nothing starts a second one meanwhile, and every event loop,
@@ -182,21 +184,8 @@ public:
     std::string Title;
 
 protected:
-    // What each platform does in its own files; the rules around them are
-    // kept once, in application.cpp. A box let go returns kNoAnswer.
-    virtual BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, BoxStyle style);
-    virtual int ShowPortOfferBox(const std::string& text, const std::string& caption,
-                                 const std::vector<std::string>& offered);
-    virtual std::unique_ptr<ProgressBox> ShowProgressBox(const std::string& caption);
-    virtual void FocusMainWindowItself();
-    // False when there is no progress box to take the focus.
-    virtual bool FocusProgressBox();
-    // While a run lasts, TickActiveRun is called every little while from
-    // whatever event loop runs.
-    virtual void TickWhileARunLasts(bool on);
-    // Closes an open menu and makes open boxes look at BoxesShouldLetGo now.
-    virtual void DismissMenusAndBoxes();
-    virtual void CloseMainWindow();
+    // With another platform: the tests' recorder, which links no toolkit.
+    explicit TApplication(WindowPlatform& platform) : platform_(&platform) {}
 
 private:
     // What is up, from the main window at the bottom to the box or menu on
@@ -221,8 +210,8 @@ private:
     void AskWhetherToStop();
     void AfterABox();
 
-    struct Platform;
-    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<WindowPlatform> ownPlatform_;  // the toolkit's, unless given another
+    WindowPlatform* platform_;
     std::vector<Shown> shown_{Shown{WindowState::Idle}};
     FollowedRun* run_ = nullptr;
     int exitStatus_ = 0;

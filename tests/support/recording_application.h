@@ -25,8 +25,13 @@ inline void PrintTo(const Box& b, std::ostream* os) {
         << static_cast<int>(b.style.sign);
 }
 
-class RecordingApplication : public TApplication {
+// The application with the tests' own platform: what it is asked to show is
+// recorded, and no toolkit is linked. The platform is a base of its own,
+// made before the application that is given it.
+class RecordingApplication : private WindowPlatform, public TApplication {
 public:
+    RecordingApplication() : TApplication(static_cast<WindowPlatform&>(*this)) {}
+
     std::vector<Box> boxes;
     std::vector<std::vector<std::string>> offers;
     std::vector<std::string> progressCaptions;
@@ -62,7 +67,11 @@ public:
         woken_.notify_all();
     }
 
-protected:
+private:
+    void Initialize() override {}
+    void CreateMainWindow(TForm1&) override {}
+    void Run() override {}
+
     BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, BoxStyle style) override {
         boxes.push_back({text, caption, style});
         if (duringBox) duringBox(boxes.size() - 1);
@@ -102,11 +111,11 @@ protected:
         focus = Focus::ProgressBox;
         return true;
     }
-    void TickWhileARunLasts(bool on) override { ticking = on; }
+    void RunBegins(const std::string&) override { ticking = true; }
+    void RunOver() override { ticking = false; }
     void DismissMenusAndBoxes() override { ++dismissals; }
     void CloseMainWindow() override { mainWindowClosed = true; }
 
-private:
     std::mutex mutex_;
     std::condition_variable woken_;
     int wakes_ = 0;

@@ -28,18 +28,6 @@ std::string ExecutablePath() {
     return path.empty() ? std::string("tavrel") : path.string();
 }
 
-}  // namespace
-
-struct TApplication::Platform {
-    FltkLook look;
-    std::unique_ptr<EndingWatch> ending;
-    std::vector<std::unique_ptr<FltkMainWindow>> windows;  // one per form; the first is the main one
-    FltkMainWindow* mainWindow = nullptr;
-    Fl_Window* progressBox = nullptr;  // while one is open
-};
-
-namespace {
-
 // How often a run's progress box moves on from whatever loop is waiting.
 constexpr double kTickSeconds = 0.1;
 
@@ -50,91 +38,96 @@ void OnRunTick(void* application) {
     Fl::repeat_timeout(kTickSeconds, &OnRunTick, application);
 }
 
+class FltkPlatform final : public WindowPlatform {
+public:
+    explicit FltkPlatform(TApplication& application) : application_(application) {}
+
+    void Initialize() override {
+        application_.Title = ApplicationTitleFromPath(ExecutablePath());
+        TakeFltksOptionsWithoutTheirFiles();
+        Fl::lock();  // lets the erase's worker thread wake this one with Fl::awake
+        ending_ = std::make_unique<EndingWatch>(application_);
+        look_ = TakeTheDesktopsLook();
+        UseTheWindowIcons();
+    }
+
+    void CreateMainWindow(TForm1& form) override {
+        windows_.push_back(std::make_unique<FltkMainWindow>(form, application_, look_));
+        if (mainWindow_ == nullptr) mainWindow_ = windows_.front().get();
+    }
+
+    void Run() override {
+        Fl_Window& window = *mainWindow_;
+        PlaceOver(window, nullptr);
+        window.show();
+        DeclareToTheDesktop(window, nullptr);
+        AskBeforeClosingDuringARun();
+        ending_->AlsoOnDisplayLoss();
+        ending_->AlsoWhenTheMainWindowIsDestroyed();
+        while (window.shown()) Fl::wait();
+    }
+
+    void CloseMainWindow() override {
+        if (mainWindow_ != nullptr) mainWindow_->hide();
+    }
+
+    BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, BoxStyle style) override {
+        return ShowFltkMessageBox(text, caption, style, look_, mainWindow_, application_);
+    }
+
+    int ShowPortOfferBox(const std::string& text, const std::string& caption,
+                         const std::vector<std::string>& offered) override {
+        return ShowFltkPortOfferBox(text, caption, offered, look_, mainWindow_, application_);
+    }
+
+    std::unique_ptr<ProgressBox> ShowProgressBox(const std::string& caption) override {
+        return ShowFltkProgressBox(caption, look_, mainWindow_, progressBox_, application_);
+    }
+
+    bool FocusProgressBox() override {
+        if (progressBox_ == nullptr) return false;
+        progressBox_->show();  // raised above the main window, and focused
+        return true;
+    }
+
+    void RunBegins(const std::string&) override { Fl::add_timeout(kTickSeconds, &OnRunTick, &application_); }
+    void RunOver() override { Fl::remove_timeout(&OnRunTick, &application_); }
+
+    // An open popup menu holds the pointer and the keyboard in a loop of its
+    // own, which only its own keys end: it hears Escape, as from the owner.
+    // Boxes look at BoxesShouldLetGo each time their loop wakes.
+    void DismissMenusAndBoxes() override {
+        if (Fl_Window* menu = Fl::grab()) {
+            const int key = Fl::e_keysym;
+            Fl::e_keysym = FL_Escape;
+            Fl::handle(FL_KEYBOARD, menu);
+            Fl::e_keysym = key;
+        }
+        Fl::awake();
+    }
+
+    void FocusMainWindowItself() override {
+        if (mainWindow_ != nullptr) mainWindow_->TakeTheFocusOffTheButtons();
+    }
+
+    void ProcessEvents(std::chrono::milliseconds atMost) override {
+        Fl::wait(static_cast<double>(atMost.count()) / 1000.0);
+    }
+
+    // The run's step is taken on the window's thread, from whatever loop runs.
+    void Wake() override { Fl::awake(&OnRunWoken, &application_); }
+
+private:
+    TApplication& application_;
+    FltkLook look_;
+    std::unique_ptr<EndingWatch> ending_;
+    std::vector<std::unique_ptr<FltkMainWindow>> windows_;  // one per form; the first is the main one
+    FltkMainWindow* mainWindow_ = nullptr;
+    Fl_Window* progressBox_ = nullptr;  // while one is open
+};
+
 }  // namespace
 
-TApplication::TApplication() : platform_(std::make_unique<Platform>()) {}
-
-TApplication::~TApplication() = default;
-
-void TApplication::Initialize() {
-    Title = ApplicationTitleFromPath(ExecutablePath());
-    TakeFltksOptionsWithoutTheirFiles();
-    Fl::lock();  // lets the erase's worker thread wake this one with Fl::awake
-    platform_->ending = std::make_unique<EndingWatch>(*this);
-    platform_->look = TakeTheDesktopsLook();
-    UseTheWindowIcons();
-}
-
-void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
-    form = std::make_unique<TForm1>(*this);
-    platform_->windows.push_back(std::make_unique<FltkMainWindow>(*form, *this, platform_->look));
-    if (platform_->mainWindow == nullptr) platform_->mainWindow = platform_->windows.front().get();
-}
-
-void TApplication::Run() {
-    Fl_Window& window = *platform_->mainWindow;
-    PlaceOver(window, nullptr);
-    window.show();
-    DeclareToTheDesktop(window, nullptr);
-    AskBeforeClosingDuringARun();
-    platform_->ending->AlsoOnDisplayLoss();
-    platform_->ending->AlsoWhenTheMainWindowIsDestroyed();
-    while (window.shown()) Fl::wait();
-}
-
-void TApplication::CloseMainWindow() {
-    if (platform_->mainWindow != nullptr) platform_->mainWindow->hide();
-}
-
-BoxAnswer TApplication::ShowMessageBox(const std::string& text, const std::string& caption, BoxStyle style) {
-    return ShowFltkMessageBox(text, caption, style, platform_->look, platform_->mainWindow, *this);
-}
-
-int TApplication::ShowPortOfferBox(const std::string& text, const std::string& caption,
-                                   const std::vector<std::string>& offered) {
-    return ShowFltkPortOfferBox(text, caption, offered, platform_->look, platform_->mainWindow, *this);
-}
-
-std::unique_ptr<ProgressBox> TApplication::ShowProgressBox(const std::string& caption) {
-    return ShowFltkProgressBox(caption, platform_->look, platform_->mainWindow, platform_->progressBox, *this);
-}
-
-bool TApplication::FocusProgressBox() {
-    if (platform_->progressBox == nullptr) return false;
-    platform_->progressBox->show();  // raised above the main window, and focused
-    return true;
-}
-
-void TApplication::TickWhileARunLasts(bool on) {
-    if (on) {
-        Fl::add_timeout(kTickSeconds, &OnRunTick, this);
-    } else {
-        Fl::remove_timeout(&OnRunTick, this);
-    }
-}
-
-// An open popup menu holds the pointer and the keyboard in a loop of its
-// own, which only its own keys end: it hears Escape, as from the owner.
-// Boxes look at BoxesShouldLetGo each time their loop wakes.
-void TApplication::DismissMenusAndBoxes() {
-    if (Fl_Window* menu = Fl::grab()) {
-        const int key = Fl::e_keysym;
-        Fl::e_keysym = FL_Escape;
-        Fl::handle(FL_KEYBOARD, menu);
-        Fl::e_keysym = key;
-    }
-    Fl::awake();
-}
-
-void TApplication::FocusMainWindowItself() {
-    if (platform_->mainWindow != nullptr) platform_->mainWindow->TakeTheFocusOffTheButtons();
-}
-
-void TApplication::ProcessEvents(std::chrono::milliseconds atMost) {
-    Fl::wait(static_cast<double>(atMost.count()) / 1000.0);
-}
-
-// The run's step is taken on the window's thread, from whatever loop runs.
-void TApplication::Wake() { Fl::awake(&OnRunWoken, this); }
+TApplication::TApplication() : ownPlatform_(std::make_unique<FltkPlatform>(*this)), platform_(ownPlatform_.get()) {}
 
 }  // namespace tavrel
