@@ -23,6 +23,7 @@
 
 #include "support/test_locales.h"
 #include "support/test_ports.h"
+#include "support/argument_vector.h"
 
 extern char** environ;
 
@@ -406,13 +407,9 @@ public:
             env.push_back(name + "=" + value);
         }
         RefuseALanguageTheLocaleIgnores(extraEnvironment, env);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
+        std::vector<char*> envp = ArgumentVector(env);
         std::vector<std::string> args = command;
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = ArgumentVector(args);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (!standardError.empty()) {

@@ -36,6 +36,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/argument_vector.h"
 
 extern char** environ;
 
@@ -156,9 +157,7 @@ public:
             "-monitor", "unix:" + scratch_ + "/monitor.sock,server=on,wait=off",
             "-msg", "timestamp=on", "-trace", "events=" + scratch_ + "/trace-events", "-D", scratch_ + "/trace.log"};
         std::vector<std::string> args = command;
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = ArgumentVector(args);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/argument_vector.h"
 #include "support/test_locales.h"
 #include "support/test_ports.h"
 
@@ -49,12 +50,9 @@ public:
         }
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         std::vector<std::string> env = Environment(extra);
-        std::vector<char*> envp, argv;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
+        std::vector<char*> envp = ArgumentVector(env);
         std::vector<std::string> args = command;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = ArgumentVector(args);
         const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
