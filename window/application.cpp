@@ -39,65 +39,36 @@ void TApplication::HandleEvent(const std::function<void()>& handler) {
     }
 }
 
-// A box's or a menu's layer, on top for as long as it is up; boxes and menus
-// nest, so the one on top is the one that closes first.
+// A box's or a menu's layer, on top for as long as it is up.
 class TApplication::ShownWhileUp {
 public:
-    ShownWhileUp(std::vector<Shown>& shown, WindowState state) : shown_(shown) { shown_.push_back({state}); }
-    ~ShownWhileUp() { shown_.pop_back(); }
+    ShownWhileUp(WindowLayers& layers, WindowState state) : layers_(layers) { layers_.Opened(state); }
+    ~ShownWhileUp() { layers_.Closed(); }
     ShownWhileUp(const ShownWhileUp&) = delete;
     ShownWhileUp& operator=(const ShownWhileUp&) = delete;
 
 private:
-    std::vector<Shown>& shown_;
+    WindowLayers& layers_;
 };
 
-// Where the run's layer is, or 0 (the main window's) while no run lasts.
-std::size_t TApplication::RunLayer() const {
-    for (std::size_t i = 1; i < shown_.size(); ++i) {
-        if (shown_[i].state == WindowState::Running || shown_[i].state == WindowState::LastPacketOut) return i;
-    }
-    return 0;
-}
-
-WindowState TApplication::RunState() const {
-    const std::size_t layer = RunLayer();
-    return layer != 0 ? shown_[layer].state : WindowState::Idle;
-}
-
-bool TApplication::BoxOrMenuUp() const {
-    return shown_.back().state != WindowState::Idle && shown_.back().state != RunState();
-}
-
-void TApplication::LetEverythingGo() {
-    for (Shown& layer : shown_) layer.holds = false;
-}
-
-// A run starts only from the main window alone: its layer is the one just
-// over the main window's.
 void TApplication::RunBegan(FollowedRun& run) {
     run_ = &run;
-    shown_.insert(shown_.begin() + 1, Shown{WindowState::Running});
+    layers_.RunBegan();
     platform_->RunBegins(run.Port());
 }
 
 void TApplication::RunMovedOn(RunPhase phase) {
-    const std::size_t layer = RunLayer();
-    if (phase != RunPhase::LastPacket || layer == 0) return;
-    shown_[layer].state = WindowState::LastPacketOut;
+    if (phase != RunPhase::LastPacket || layers_.RunState() == WindowState::Idle) return;
+    layers_.LastPacketBegan();
     Answer(WindowEvent::LastPacketBegan);
 }
 
-// A question asked over the run no longer holds once it is gone.
 void TApplication::RunEnded() {
-    if (run_ == nullptr) return;
-    const std::size_t layer = RunLayer();
-    if (layer == 0) return;
-    for (std::size_t above = layer + 1; above < shown_.size(); ++above) shown_[above].holds = false;
-    shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(layer));
+    if (run_ == nullptr || layers_.RunState() == WindowState::Idle) return;
+    layers_.RunEnded();
     run_ = nullptr;
     platform_->RunOver();
-    if (Ending() && !BoxOrMenuUp()) platform_->CloseMainWindow();
+    if (Ending() && !layers_.BoxOrMenuUp()) platform_->CloseMainWindow();
 }
 
 WindowOutcome TApplication::Answer(WindowEvent event) {
@@ -107,7 +78,7 @@ WindowOutcome TApplication::Answer(WindowEvent event) {
         case WindowOutcome::EndRunThenEnd: EndTheRunThenEnd(); break;
         case WindowOutcome::AskWhetherToStop: AskWhetherToStop(); break;
         case WindowOutcome::AskAsComplete:
-            shown_.back().holds = false;
+            layers_.TopNoLongerHolds();
             platform_->DismissMenusAndBoxes();
             break;
         default: break;
@@ -118,7 +89,7 @@ WindowOutcome TApplication::Answer(WindowEvent event) {
 void TApplication::MainWindowGone() { Answer(WindowEvent::Destroyed); }
 
 void TApplication::EndForSignal(int signalNumber) {
-    exitStatus_ = 128 + signalNumber;
+    layers_.EndWithStatus(128 + signalNumber);
     Answer(WindowEvent::Signal);
 }
 
@@ -144,8 +115,8 @@ void TApplication::SessionEnding() {
 // Nothing left up may start a run: every menu and box goes first, and the
 // main window closes when the last of them has.
 void TApplication::EndWithEverythingGone() {
-    LetEverythingGo();
-    if (BoxOrMenuUp()) {
+    layers_.EverythingGoes();
+    if (layers_.BoxOrMenuUp()) {
         platform_->DismissMenusAndBoxes();
         return;
     }
@@ -153,7 +124,7 @@ void TApplication::EndWithEverythingGone() {
 }
 
 void TApplication::EndTheRunThenEnd() {
-    LetEverythingGo();
+    layers_.EverythingGoes();
     platform_->DismissMenusAndBoxes();
     Wake();
 }
@@ -170,7 +141,7 @@ void TApplication::AskWhetherToStop() {
     BoxAnswer answer = kNoAnswer;
     bool complete = false;
     do {
-        while (RunState() == WindowState::LastPacketOut && !run_->SequenceSent() && !Ending()) ProcessEvents(kAtMost);
+        while (layers_.RunState() == WindowState::LastPacketOut && !run_->SequenceSent() && !Ending()) ProcessEvents(kAtMost);
         complete = RunInProgress() && run_->SequenceSent();
         answer = complete ? ShowBoxAs(WindowState::CloseQuestion, SequenceCompleteQuestion(), Title,
                                       {BoxButtons::YesNoDefaultNo, BoxSign::Question})
@@ -187,7 +158,7 @@ void TApplication::OpenPortMenu(WindowEvent opener, const Control& control,
     }
     std::string device;
     {
-        const ShownWhileUp menu(shown_, WindowState::PortMenu);
+        const ShownWhileUp menu(layers_, WindowState::PortMenu);
         device = show(control.portMenu());
     }
     if (Ending()) {
@@ -230,7 +201,7 @@ private:
 // Tab brings it back to the buttons; a click works as ever. During a run the
 // progress box takes it back, and stays above the main window.
 void TApplication::AfterABox() {
-    if (Ending() && !BoxOrMenuUp() && !RunInProgress()) {
+    if (Ending() && !layers_.BoxOrMenuUp() && !RunInProgress()) {
         platform_->CloseMainWindow();
         return;
     }
@@ -246,7 +217,7 @@ BoxAnswer TApplication::ShowBoxAs(WindowState state, const std::string& text, co
     if (Ending()) return kNoAnswer;
     BoxAnswer answer = kNoAnswer;
     {
-        const ShownWhileUp box(shown_, state);
+        const ShownWhileUp box(layers_, state);
         answer = platform_->ShowMessageBox(text, caption, style);
         if (BoxesShouldLetGo()) answer = kNoAnswer;
     }
@@ -259,7 +230,7 @@ int TApplication::OfferPorts(const std::string& text, const std::string& caption
     if (Ending()) return -1;
     int chosen = -1;
     {
-        const ShownWhileUp box(shown_, WindowState::OfferBox);
+        const ShownWhileUp box(layers_, WindowState::OfferBox);
         chosen = platform_->ShowPortOfferBox(text, caption, offered);
     }
     if (Ending()) chosen = -1;

@@ -9,6 +9,7 @@
 
 #include "erase_link/erase_run.h"
 #include "window/port_menu.h"
+#include "window/window_layers.h"
 #include "window/window_platform.h"
 #include "window/window_rules.h"
 #include "words/error_text.h"
@@ -136,7 +137,7 @@ public:
     }
 
     // Where the window stands, as the rule book sees it.
-    WindowState State() const { return shown_.back().state; }
+    WindowState State() const { return layers_.Top(); }
     // Answers an event as the rule book says; returns the outcome, for the
     // drawing code to carry out what only it can (a key to its button).
     WindowOutcome Answer(WindowEvent event);
@@ -148,7 +149,7 @@ public:
     // The system's session (a logoff, a shutdown) asks whether it may end:
     // not while a run is before its last packet, which holds it for the
     // seven seconds of the sequence at most.
-    bool SessionMayEnd() const { return RunState() != WindowState::Running; }
+    bool SessionMayEnd() const { return layers_.RunState() != WindowState::Running; }
     // The session ends now, whether it asked or not, and the system ends the
     // program once this returns: a run ends as for SIGTERM (stopped as by
     // Cancel before its last packet; after it, without the wait and the
@@ -172,14 +173,14 @@ public:
     // Whether an open box or menu is to close now, unanswered: the program
     // is ending, or the question it asks no longer holds (the last packet
     // went out while it was up).
-    bool BoxesShouldLetGo() const { return !shown_.back().holds; }
+    bool BoxesShouldLetGo() const { return layers_.TopLetGo(); }
     // A box let go answers this.
     static constexpr BoxAnswer kNoAnswer = BoxAnswer::Unanswered;
     // The program is to end: a run ends at once (stopped, or with its last
     // packet out, without the wait and the notice), and the main window
     // closes once nothing is left up.
-    bool Ending() const { return !shown_.front().holds; }
-    int ExitStatus() const { return exitStatus_; }
+    bool Ending() const { return layers_.Ending(); }
+    int ExitStatus() const { return layers_.ExitStatus(); }
 
     std::string Title;
 
@@ -188,23 +189,9 @@ protected:
     explicit TApplication(WindowPlatform& platform) : platform_(&platform) {}
 
 private:
-    // What is up, from the main window at the bottom to the box or menu on
-    // top, with the run's own state (before or after its last packet) just
-    // over the main window while it lasts. The top is the rule book's state.
-    // A layer that no longer holds is to go unanswered: the question once
-    // the last packet has begun or the run has ended, everything once the
-    // program is to end (the main window's own layer no longer holds then).
-    struct Shown {
-        WindowState state;
-        bool holds = true;
-    };
     class ShownWhileUp;
 
     BoxAnswer ShowBoxAs(WindowState state, const std::string& text, const std::string& caption, BoxStyle style);
-    std::size_t RunLayer() const;
-    WindowState RunState() const;
-    bool BoxOrMenuUp() const;
-    void LetEverythingGo();
     void EndWithEverythingGone();
     void EndTheRunThenEnd();
     void AskWhetherToStop();
@@ -212,9 +199,8 @@ private:
 
     std::unique_ptr<WindowPlatform> ownPlatform_;  // the toolkit's, unless given another
     WindowPlatform* platform_;
-    std::vector<Shown> shown_{Shown{WindowState::Idle}};
+    WindowLayers layers_;
     FollowedRun* run_ = nullptr;
-    int exitStatus_ = 0;
 };
 
 }  // namespace tavrel
