@@ -20,7 +20,6 @@ struct CommandLineOutcome {
     int exitStatus = 0;
 };
 
-
 // The arguments after the program's name.
 CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& arguments);
 

@@ -126,19 +126,15 @@ public:
         EndLine();
     }
 
-    // Whether some of it could not be written (a full disk, a reader gone),
-    // and the system's reason for the first that could not, 0 if none.
-    bool WriteFailed() const { return writeFailed_; }
-    int WriteError() const { return writeError_; }
+    // Whether some of it could not be written (a full disk, a reader gone):
+    // the system's reason for the first that could not (0 for none known).
+    std::optional<int> WriteError() const { return writeError_; }
 
 private:
     void Flush() {
         errno = 0;
         output_.out << std::flush;
-        if (!output_.out && !writeFailed_) {
-            writeFailed_ = true;
-            writeError_ = errno;
-        }
+        if (!output_.out && !writeError_) writeError_ = errno;
     }
 
     void StepsUpTo(std::size_t sendsDone) {
@@ -193,8 +189,7 @@ private:
     std::size_t drawn_ = 0;    // the columns the line drawn last takes
     std::size_t drawnAt_ = 0;  // the columns it was fitted to
     bool lineOpen_ = false;
-    bool writeFailed_ = false;
-    int writeError_ = 0;
+    std::optional<int> writeError_;
 };
 
 // Says what failed and returns which failure it was, by the failure's own
@@ -283,7 +278,7 @@ int Erase(const std::string& port, const TerminalOutput& output) {
     printer.Ended(end);
     // The run is never cut for its output: what could not be shown is said,
     // and the status is the run's own.
-    if (printer.WriteFailed()) output.err << ProgramsLine(CannotWriteTheOutput(printer.WriteError())) << std::flush;
+    if (const auto reason = printer.WriteError()) output.err << ProgramsLine(CannotWriteTheOutput(*reason)) << std::flush;
     if (end.error) return ReportFailure(end.error, output.err);
     if (end.outcome == WipeOutcome::Stopped) {
         output.err << ProgramsLine(WipeCancelledSummary(port)) << std::flush;

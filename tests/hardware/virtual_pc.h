@@ -141,7 +141,7 @@ public:
     // QEMU's sockets, the console and the trace.
     VirtualPc(const std::string& cache, const std::string& scratch) : scratch_(scratch) {
         std::ofstream(scratch_ + "/trace-events") << "serial_update_parameters\nserial_write\nusb_serial_*\n";
-        const std::vector<std::string> command = {
+        std::vector<std::string> command = {
             "qemu-system-x86_64", "-accel", "tcg", "-m", "512", "-nodefaults", "-display", "none", "-no-reboot",
             "-kernel", cache + "/vmlinuz", "-initrd", cache + "/initrd.img",
             "-append", "console=ttyS0 panic=-1 loglevel=4",
@@ -156,8 +156,7 @@ public:
             "-virtfs", "local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap",
             "-monitor", "unix:" + scratch_ + "/monitor.sock,server=on,wait=off",
             "-msg", "timestamp=on", "-trace", "events=" + scratch_ + "/trace-events", "-D", scratch_ + "/trace.log"};
-        std::vector<std::string> args = command;
-        std::vector<char*> argv = ArgumentVector(args);
+        std::vector<char*> argv = ArgumentVector(command);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -228,7 +227,10 @@ public:
 
     // QEMU's trace from here on: what Trace() returns is what came after.
     void MarkTrace() { traceFrom_ = TraceText().size(); }
-    std::string Trace() const { return TraceText().substr(std::min(traceFrom_, TraceText().size())); }
+    std::string Trace() const {
+        const std::string text = TraceText();
+        return text.substr(std::min(traceFrom_, text.size()));
+    }
 
     const std::string& Scratch() const { return scratch_; }
 
