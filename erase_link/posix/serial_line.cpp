@@ -192,15 +192,17 @@ public:
         const Clock::time_point deadline = Clock::now() + SendBound(bytes.size());
         std::size_t done = 0;
         while (done < bytes.size()) {
+            // The time is taken before the look at the line, never after it:
+            // a program stopped (Ctrl-Z) between the two would otherwise
+            // judge a line that took everything meanwhile by a stale look.
+            const Clock::time_point lookedAt = Clock::now();
             const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
             if (written > 0) {
                 done += static_cast<std::size_t>(written);
             } else if (written < 0 && errno == EINTR) {
                 continue;
             } else if (written < 0 && errno == EAGAIN) {
-                // Judged only now, just after the line refused more: a
-                // program that was stopped (Ctrl-Z) looks late, not the line.
-                if (Clock::now() >= deadline) Fail(PortStep::Write, PortCause::LineStalled);
+                if (lookedAt >= deadline) Fail(PortStep::Write, PortCause::LineStalled);
                 if (!WaitUntilWritable(deadline)) return false;
             } else if (written < 0) {
                 FailSending();
@@ -238,10 +240,11 @@ private:
     // False when a stop came while some were still queued.
     bool DrainBy(Clock::time_point deadline) const {
         for (;;) {
+            const Clock::time_point lookedAt = Clock::now();  // before the look, as in Send
             int queued = 0;
             if (ioctl(fd, TIOCOUTQ, &queued) != 0) FailSending();
             if (queued <= 0) return true;
-            if (Clock::now() >= deadline) Fail(PortStep::Write, PortCause::LineStalled);
+            if (lookedAt >= deadline) Fail(PortStep::Write, PortCause::LineStalled);
             const auto expected = std::chrono::ceil<std::chrono::milliseconds>(kByteOnTheWire * queued);
             if (!WaitFor(0, deadline, static_cast<int>(std::max<long long>(expected.count(), 1)))) return false;
         }
