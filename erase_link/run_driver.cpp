@@ -47,16 +47,17 @@ void RunDriver::TellPhasesUpTo(const RunSnapshot& state) {
     }
 }
 
-RunSnapshot RunDriver::Drive() {
-    for (RunSnapshot state = Step(); !state.Ended(); state = Step()) {
+RunSnapshot DriveToTheEnd(RunDriver& driver, WaitingFace& face) {
+    RunSnapshot state = driver.Step();
+    for (; !state.Ended(); state = driver.Step()) {
         if (state.noticeDue) {
-            face_.ShowNotice();
-            run_.NoticeDismissed();
+            face.ShowNotice();
+            driver.NoticeDismissed();
         } else {
-            face_.Wait(kRefresh);
+            face.Wait(kRefresh);
         }
     }
-    return run_.Snapshot();
+    return state;
 }
 
 }  // namespace tavrel

@@ -32,6 +32,12 @@ public:
     virtual void ShowProgress(const RunSnapshot& state) = 0;
     // The owner's request since the last step, if any.
     virtual RunRequest Request(const RunSnapshot& state) = 0;
+};
+
+// A face that waits on the run between its looks, as the terminal does; the
+// window instead looks at it from its own event loop, whenever woken.
+class WaitingFace : public RunFace {
+public:
     // Waits until woken, until the owner asks something, or `atMost`.
     virtual void Wait(std::chrono::milliseconds atMost) = 0;
     // The notice is due: shown, and returns once the owner dismissed it (or
@@ -52,10 +58,9 @@ public:
     // face, the face's request passed on. Never shows the notice, so any
     // event loop of the face may take it, nested ones included.
     RunSnapshot Step();
-    // Steps until the run has ended and its port is released, waiting on the
-    // face between steps and showing the notice when due; returns how the
-    // run ended.
-    RunSnapshot Drive();
+    // The face has shown the notice and the owner dismissed it (or the face
+    // let it go): the run releases the port and ends.
+    void NoticeDismissed() { run_.NoticeDismissed(); }
 
     // For an end that cannot wait for the face's loop (the program goes away
     // at once): ends the run as EraseRun::EndNow does and returns how it
@@ -69,5 +74,10 @@ private:
     RunPhase toldPhase_ = RunPhase::Opening;
     EraseRun run_;  // last: its thread wakes the face from its start
 };
+
+// Steps the run `face` waits on until it has ended and its port is released,
+// waiting on the face between steps and showing the notice when due; returns
+// how the run ended.
+RunSnapshot DriveToTheEnd(RunDriver& driver, WaitingFace& face);
 
 }  // namespace tavrel

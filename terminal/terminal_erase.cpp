@@ -215,7 +215,7 @@ int ReportFailure(const std::exception_ptr& error, std::ostream& err) {
 // The run as the terminal shows it: the progress line or the steps, the
 // notice as a line; Ctrl-C, SIGTERM or SIGHUP passed on as a stop, the
 // session's end as an end that cannot wait.
-class TerminalFace final : public RunFace {
+class TerminalFace final : public WaitingFace {
 public:
     TerminalFace(InterruptWatch& interruptions, Printer& printer, const std::string& port)
         : interruptions_(interruptions), printer_(printer), heldReason_(SessionHeldReason(port)) {}
@@ -273,7 +273,7 @@ int Erase(const std::string& port, const TerminalOutput& output) {
     RunSnapshot end;
     {
         RunDriver driver(port, choice, face);
-        end = driver.Drive();
+        end = DriveToTheEnd(driver, face);
     }  // the run's thread has ended and the port is released
     printer.Ended(end);
     // The run is never cut for its output: what could not be shown is said,

@@ -9,6 +9,7 @@
 #include "erase_link/exception.h"
 #include "erase_link/port_failure.h"
 #include "support/recording_application.h"
+#include "words/run_progress.h"
 
 namespace tavrel {
 namespace {
@@ -92,6 +93,85 @@ TEST(TApplication, ShowsTheCauseAfterABlankLineUnderTheUnchangedMessage) {
                                            "program, or wait until it is done, then try again.",
                                            "tavrel", {BoxButtons::Ok, BoxSign::Stop}},
                                        Box{"Disk full.", "tavrel", {BoxButtons::Ok, BoxSign::Stop}}));
+}
+
+// A run the test moves on by hand: each look tells the phases given since
+// the last one, as the run's driver does, and says where it stands.
+class ScriptedRun final : public FollowedRun {
+public:
+    ScriptedRun(TApplication& application, std::vector<std::string>& record)
+        : application_(application), record_(record) {}
+
+    void MoveOn(RunPhase phase) { untold_.push_back(phase); }
+
+    const std::string& Port() const override { return port_; }
+    RunSnapshot Look() override {
+        record_.push_back("look");
+        for (const RunPhase phase : untold_) {
+            state_.phase = phase;
+            application_.RunMovedOn(phase);
+        }
+        untold_.clear();
+        return state_;
+    }
+    void NoticeDismissed() override { record_.push_back("notice dismissed"); }
+    void TellHowItEnded() override { record_.push_back("end told"); }
+    bool EndAndWait() override { return false; }
+
+private:
+    TApplication& application_;
+    std::vector<std::string>& record_;
+    const std::string port_ = "com1";
+    std::vector<RunPhase> untold_;
+    RunSnapshot state_;
+};
+
+// A whole run through events alone, with no event loop and no thread: the
+// click, the run's looks, a close before the last packet whose question is
+// let go as that packet begins and asked again once it is out, the notice,
+// the end told.
+TEST(TApplication, FollowsAWholeRunThroughItsLooksAlone) {
+    RecordingApplication application;
+    application.Title = "tavrel";
+    application.answer = BoxAnswer::No;
+    std::vector<std::string> record;
+    auto owned = std::make_unique<ScriptedRun>(application, record);
+    ScriptedRun& run = *owned;
+    application.Follow(std::move(owned));
+    EXPECT_TRUE(application.ticking);
+    run.MoveOn(RunPhase::Sending);
+    application.StepTheRun();
+
+    application.duringBox = [&](std::size_t index) {
+        if (index != 0) return;
+        run.MoveOn(RunPhase::LastPacket);
+        application.StepTheRun();  // from the question's own loop
+        EXPECT_TRUE(application.BoxesShouldLetGo());
+    };
+    application.RequestClose();
+    ASSERT_EQ(application.boxes.size(), 1u);
+    EXPECT_EQ(application.boxes[0].text, StopTheRunQuestion());
+    EXPECT_EQ(application.State(), WindowState::LastPacketOut);
+
+    run.MoveOn(RunPhase::WaitingForReboot);
+    application.StepTheRun();
+    ASSERT_EQ(application.boxes.size(), 2u) << "asked again as the packet is out";
+    EXPECT_EQ(application.boxes[1].text, SequenceCompleteQuestion());
+
+    run.MoveOn(RunPhase::Notice);
+    application.StepTheRun();
+    ASSERT_EQ(application.boxes.size(), 3u);
+    EXPECT_EQ(application.boxes[2].caption, "Finish");
+    EXPECT_TRUE(application.RunInProgress()) << "the port is held until the notice has gone";
+
+    run.MoveOn(RunPhase::Ended);
+    application.StepTheRun();
+    EXPECT_FALSE(application.FollowingARun());
+    EXPECT_FALSE(application.ticking);
+    EXPECT_FALSE(application.mainWindowClosed);
+    EXPECT_EQ(application.State(), WindowState::Idle);
+    EXPECT_EQ(record, (std::vector<std::string>{"look", "look", "look", "look", "notice dismissed", "look",
+                                                "end told"}));
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST(EraseRun, AFailureToOpenEndsTheRunWithTheErrorAndNothingSent) {
 }
 
 // A face that records what the driver tells it and asks what its row says.
-class RecordingFace final : public RunFace {
+class RecordingFace final : public WaitingFace {
 public:
     enum class Asks { Nothing, StopAfterThreeSends, EndNowOnceSequenceSent };
     explicit RecordingFace(Asks asks) : asks_(asks) {}
@@ -292,7 +292,7 @@ TEST(RunDriver, TellsTheFaceEachPhaseTheRunWentThroughAndPassesItsRequestsOn) {
                 return stop.PauseAtLeast(0ms);
             },
             face);
-        const RunSnapshot end = driver.Drive();
+        const RunSnapshot end = DriveToTheEnd(driver, face);
         EXPECT_EQ(face.phases, row.phases) << row.where;
         EXPECT_EQ(face.notices, row.notices) << row.where;
         EXPECT_EQ(static_cast<bool>(end.error), !row.opens) << row.where;

@@ -39,8 +39,10 @@ protected:
 
 TEST_F(TForm1Test, ClickOnAPortThatCannotBeOpenedShowsTheOpenErrorEachTime) {
     ASSERT_EQ(form_.Controls.size(), 4u);
-    for (int click = 0; click < 2; ++click) application_.HandleEvent(form_.Controls[2].onClick);
-    application_.HandleEvent(form_.Controls[0].onClick);
+    for (const int button : {2, 2, 0}) {
+        application_.HandleEvent(form_.Controls[button].onClick);
+        application_.FollowTheRunToItsEnd();
+    }
     // The owner's line exactly, then after a blank line why: the variable
     // points at a path that is not there.
     const auto openError = [](const std::string& port) {
@@ -53,6 +55,28 @@ TEST_F(TForm1Test, ClickOnAPortThatCannotBeOpenedShowsTheOpenErrorEachTime) {
     };
     EXPECT_THAT(application_.boxes, ::testing::ElementsAre(openError("com3"), openError("com3"), openError("com1")));
     EXPECT_FALSE(application_.RunInProgress());
+}
+
+// The click only starts the run: the bytes go out while nothing steps the
+// window, and the port stays held for the notice, which the window shows as
+// it next steps the run.
+TEST_F(TForm1Test, TheClickReturnsAsTheRunStartsAndTheWindowFollowsItThroughItsWakeUps) {
+    PseudoTerminal far;
+    testing::PointPortAt(2, far.Path());
+    application_.HandleEvent(form_.Controls[1].onClick);
+    EXPECT_TRUE(application_.RunInProgress());
+    EXPECT_EQ(application_.State(), WindowState::Running);
+    EXPECT_EQ(application_.progressCaptions, std::vector<std::string>{"Erasing Port 0"});
+
+    far.WaitForBytes(57, 15s);
+    EXPECT_TRUE(application_.boxes.empty()) << "a box shown without a step of the window";
+    EXPECT_FALSE(Released(far)) << "the port let go before the notice";
+    application_.FollowTheRunToItsEnd();
+    ASSERT_EQ(application_.boxes.size(), 1u);
+    EXPECT_EQ(application_.boxes[0].caption, "Finish");
+    EXPECT_TRUE(Released(far));
+    EXPECT_FALSE(application_.ticking) << "the refresh outlived the run";
+    EXPECT_EQ(application_.State(), WindowState::Idle);
 }
 
 TEST_F(TForm1Test, EachButtonsTooltipNamesTheDeviceItsPortReachesNow) {
@@ -69,6 +93,7 @@ TEST_F(TForm1Test, CancelStopsTheRunReleasesThePortAndTellsTheOwner) {
     testing::PointPortAt(2, far.Path());
     application_.cancelWhen = [&] { return far.Arrivals().size() >= 2; };
     application_.HandleEvent(form_.Controls[1].onClick);
+    application_.FollowTheRunToItsEnd();
 
     // Counted once every byte written has reached the far end's reader, so
     // a late read cannot fail the test; with the port let go, nothing more
@@ -105,6 +130,7 @@ TEST_F(TForm1Test, CloseDuringARunIsAskedAboutOnceAndConfirmedStopsTheRunWithout
         application_.RequestClose();
     };
     application_.HandleEvent(form_.Controls[0].onClick);
+    application_.FollowTheRunToItsEnd();
 
     ASSERT_EQ(application_.boxes.size(), 1u) << "only the question, once, and no cancel notice";
     EXPECT_EQ(application_.boxes[0].style, (BoxStyle{BoxButtons::YesNo, BoxSign::Question}));
@@ -135,6 +161,7 @@ TEST_F(TForm1Test, AQuestionLeftOpenAcrossTheLastPacketIsAskedAgainAsCompleteAnd
         EXPECT_EQ(Rule(application_.State(), WindowEvent::LastPacketBegan), WindowOutcome::AskAsComplete);
     };
     application_.HandleEvent(form_.Controls[0].onClick);
+    application_.FollowTheRunToItsEnd();
 
     ASSERT_EQ(application_.boxes.size(), 2u) << "the question again, and no notice";
     EXPECT_THAT(application_.boxes[0].text, ::testing::HasSubstr("will not get the whole sequence"));
@@ -157,6 +184,7 @@ TEST_F(TForm1Test, AfterTheLastPacketACloseAsksNothingAndEndsOnceThePortIsReleas
         }
     };
     application_.HandleEvent(form_.Controls[0].onClick);
+    application_.FollowTheRunToItsEnd();
 
     EXPECT_TRUE(application_.boxes.empty()) << "neither a question nor the notice";
     EXPECT_TRUE(application_.mainWindowClosed);
@@ -180,6 +208,7 @@ TEST_F(TForm1Test, ACloseOrASignalDuringTheNoticeClosesItAndEnds) {
             EXPECT_TRUE(application.BoxesShouldLetGo());
         };
         application.HandleEvent(form.Controls[0].onClick);
+        application.FollowTheRunToItsEnd();
 
         ASSERT_EQ(application.boxes.size(), 1u) << "the notice, and no question over it";
         EXPECT_EQ(application.boxes[0].caption, "Finish");
@@ -218,6 +247,7 @@ TEST_F(TForm1Test, TheSessionEndIsRefusedBeforeTheLastPacketAndEndingItReleasesT
             sentOnReturn = far.ArrivalsSoFar().size();
         };
         application.HandleEvent(form.Controls[0].onClick);
+        application.FollowTheRunToItsEnd();
 
         ASSERT_TRUE(ended) << c.when;
         EXPECT_EQ(mayEnd, c.mayEnd) << c.when;
@@ -252,10 +282,11 @@ TEST_F(TForm1Test, DuringARunTheProgressBoxTakesTheFocusBackAfterABoxAndKeepsCou
         if (index != 0) return;
         viewsBefore = application_.views.size();
         // A nested loop's timer, as the platforms run it while a box is up.
-        for (int i = 0; i < 3; ++i) application_.TickActiveRun();
+        for (int i = 0; i < 3; ++i) application_.StepTheRun();
         viewsAfter = application_.views.size();
     };
     application_.HandleEvent(form_.Controls[0].onClick);
+    application_.FollowTheRunToItsEnd();
     EXPECT_GE(viewsAfter, viewsBefore + 3) << "no progress shown while the question was up";
     EXPECT_EQ(focusAfterTheQuestion, RecordingApplication::Focus::ProgressBox);
     EXPECT_EQ(application_.focus, RecordingApplication::Focus::MainWindow) << "after the run, the window itself";

@@ -29,7 +29,10 @@ void TApplication::CreateForm(std::unique_ptr<TForm1>& form) {
     platform_->CreateMainWindow(*form);
 }
 
-void TApplication::Run() { platform_->Run(); }
+void TApplication::Run() {
+    platform_->Run();
+    if (RunInProgress()) run_->EndAndWait();
+}
 
 void TApplication::HandleEvent(const std::function<void()>& handler) {
     try {
@@ -51,36 +54,71 @@ private:
     WindowLayers& layers_;
 };
 
-void TApplication::RunBegan(FollowedRun& run) {
-    run_ = &run;
+void TApplication::Follow(std::unique_ptr<FollowedRun> run) {
+    run_ = std::move(run);
     layers_.RunBegan();
-    platform_->RunBegins(run.Port());
+    platform_->RunBegins(run_->Port());
+}
+
+void TApplication::StepTheRun() {
+    HandleEvent([this] {
+        if (run_ != nullptr && run_->Look().Ended()) RunIsOver();
+        ShowWhatIsDue();
+    });
 }
 
 void TApplication::RunMovedOn(RunPhase phase) {
-    if (phase != RunPhase::LastPacket || layers_.RunState() == WindowState::Idle) return;
-    layers_.LastPacketBegan();
-    Answer(WindowEvent::LastPacketBegan);
+    if (run_ == nullptr) return;
+    layers_.RunMovedOn(phase);
+    if (phase == RunPhase::LastPacket) Answer(WindowEvent::LastPacketBegan);
 }
 
-void TApplication::RunEnded() {
-    if (run_ == nullptr || layers_.RunState() == WindowState::Idle) return;
+// Its port is released and its box closed; what it leaves to tell is told
+// once nothing else is up.
+void TApplication::RunIsOver() {
+    ended_ = std::move(run_);
     layers_.RunEnded();
-    run_ = nullptr;
     platform_->RunOver();
-    if (Ending() && !layers_.BoxOrMenuUp()) platform_->CloseMainWindow();
+}
+
+// Each of these opens a box, whose own loop steps the run meanwhile and
+// shows nothing more: what is due stays due until the box is gone.
+void TApplication::ShowWhatIsDue() {
+    for (WindowDue due = layers_.Due(); due != WindowDue::Nothing; due = layers_.Due()) {
+        switch (due) {
+            case WindowDue::QuestionAgain: AskWhetherToStop(); break;
+            case WindowDue::Notice: ShowNotice(); break;
+            case WindowDue::TheRunsEnd: TellHowTheRunEnded(); break;
+            case WindowDue::MainWindowClose: CloseMainWindow(); break;
+            case WindowDue::Nothing: break;
+        }
+    }
+    if (Ending()) ended_.reset();
+}
+
+void TApplication::ShowNotice() {
+    ShowBoxAs(WindowState::Notice, NoticeText(), NoticeCaption(), {BoxButtons::Ok, BoxSign::NoSign});
+    if (run_ != nullptr) run_->NoticeDismissed();
+}
+
+void TApplication::TellHowTheRunEnded() {
+    layers_.EndTold();
+    const std::unique_ptr<FollowedRun> ended = std::move(ended_);
+    if (ended != nullptr) HandleEvent([&] { ended->TellHowItEnded(); });
+}
+
+void TApplication::CloseMainWindow() {
+    layers_.MainWindowClosed();
+    platform_->CloseMainWindow();
 }
 
 WindowOutcome TApplication::Answer(WindowEvent event) {
-    const WindowOutcome outcome = Rule(State(), event);
+    const WindowOutcome outcome = layers_.Answer(event);
     switch (outcome) {
         case WindowOutcome::End: EndWithEverythingGone(); break;
         case WindowOutcome::EndRunThenEnd: EndTheRunThenEnd(); break;
         case WindowOutcome::AskWhetherToStop: AskWhetherToStop(); break;
-        case WindowOutcome::AskAsComplete:
-            layers_.TopNoLongerHolds();
-            platform_->DismissMenusAndBoxes();
-            break;
+        case WindowOutcome::AskAsComplete: platform_->DismissMenusAndBoxes(); break;
         default: break;
     }
     return outcome;
@@ -115,40 +153,33 @@ void TApplication::SessionEnding() {
 // Nothing left up may start a run: every menu and box goes first, and the
 // main window closes when the last of them has.
 void TApplication::EndWithEverythingGone() {
-    layers_.EverythingGoes();
     if (layers_.BoxOrMenuUp()) {
         platform_->DismissMenusAndBoxes();
         return;
     }
-    platform_->CloseMainWindow();
+    ShowWhatIsDue();
 }
 
+// The run's next step ends it (RunFace's Request); every box goes meanwhile.
 void TApplication::EndTheRunThenEnd() {
-    layers_.EverythingGoes();
     platform_->DismissMenusAndBoxes();
     Wake();
 }
 
-// Asked once, and kept true to the run: let go when the last packet begins
-// while it is up, it is asked again once the run tells that packet is out
-// whole (a few milliseconds later), in the words for a whole sequence, whose
-// yes closes without waiting; the default then keeps the program to the
-// notice.
+// Kept true to the run: before its last packet, whether to stop it; once
+// the last packet is out whole, in the words for a whole sequence, whose yes
+// closes without waiting and whose default keeps the program to the notice.
+// Let go as the last packet begins, the question is due again once that
+// packet is out (a few milliseconds later).
 void TApplication::AskWhetherToStop() {
-    // The run's own wake-up ends each wait; the bound only keeps a lost one
-    // from holding the question back.
-    constexpr std::chrono::seconds kAtMost{1};
-    BoxAnswer answer = kNoAnswer;
-    bool complete = false;
-    do {
-        while (layers_.RunState() == WindowState::LastPacketOut && !run_->SequenceSent() && !Ending()) ProcessEvents(kAtMost);
-        complete = RunInProgress() && run_->SequenceSent();
-        answer = complete ? ShowBoxAs(WindowState::CloseQuestion, SequenceCompleteQuestion(), Title,
-                                      {BoxButtons::YesNoDefaultNo, BoxSign::Question})
-                          : ShowBoxAs(WindowState::CloseQuestion, StopTheRunQuestion(), Title,
-                                      {BoxButtons::YesNo, BoxSign::Question});
-    } while (answer == kNoAnswer && !Ending() && RunInProgress() && !complete);
-    if (answer == BoxAnswer::Yes) EndTheRunThenEnd();
+    const BoxAnswer answer =
+        layers_.SequenceOut()
+            ? ShowBoxAs(WindowState::CloseQuestion, SequenceCompleteQuestion(), Title,
+                        {BoxButtons::YesNoDefaultNo, BoxSign::Question})
+            : ShowBoxAs(WindowState::CloseQuestion, StopTheRunQuestion(), Title, {BoxButtons::YesNo, BoxSign::Question});
+    if (answer != BoxAnswer::Yes) return;
+    layers_.EverythingGoes();
+    EndTheRunThenEnd();
 }
 
 void TApplication::OpenPortMenu(WindowEvent opener, const Control& control,
@@ -166,10 +197,6 @@ void TApplication::OpenPortMenu(WindowEvent opener, const Control& control,
         return;
     }
     if (!device.empty()) HandleEvent([&] { control.onPortChosen(device); });
-}
-
-void TApplication::ShowNotice() {
-    ShowBoxAs(WindowState::Notice, NoticeText(), NoticeCaption(), {BoxButtons::Ok, BoxSign::NoSign});
 }
 
 namespace {
@@ -200,12 +227,14 @@ private:
 // not start a run: the focus goes to the main window itself, on no button.
 // Tab brings it back to the buttons; a click works as ever. During a run the
 // progress box takes it back, and stays above the main window.
+// What is due once it has gone comes with the run's next step.
 void TApplication::AfterABox() {
-    if (Ending() && !layers_.BoxOrMenuUp() && !RunInProgress()) {
-        platform_->CloseMainWindow();
+    if (layers_.Due() == WindowDue::MainWindowClose) {
+        CloseMainWindow();
         return;
     }
     if (!platform_->FocusProgressBox()) platform_->FocusMainWindowItself();
+    if (layers_.Due() != WindowDue::Nothing) Wake();
 }
 
 BoxAnswer TApplication::MessageBox(const std::string& text, const std::string& caption, BoxStyle style) {

@@ -19,16 +19,22 @@ namespace tavrel {
 class TForm1;
 struct Control;
 
-// A run the window follows, as the application needs it.
+// A run the window follows, as the application needs it: looked at on the
+// window's thread whenever the run wakes it, until it has ended.
 class FollowedRun {
 public:
     virtual ~FollowedRun() = default;
     // As the owner chose it, for what the system and the standard error are told.
     virtual const std::string& Port() const = 0;
-    // Whether the run has told that its last packet went out whole.
-    virtual bool SequenceSent() const = 0;
-    // One step of the run's upkeep: its progress box, Cancel, a close.
-    virtual void Step() = 0;
+    // One look at the run: its new phases told to the application
+    // (RunMovedOn), its progress shown, the owner's Cancel or a close passed
+    // on. Opens no box, so any event loop may take it.
+    virtual RunSnapshot Look() = 0;
+    // The notice has gone: the run releases its port and ends.
+    virtual void NoticeDismissed() = 0;
+    // Once it has ended and nothing else is up: how it ended, where that
+    // needs a box (a cancel, an error).
+    virtual void TellHowItEnded() = 0;
     // For an end that cannot wait for the window's loop (the display lost,
     // the session ending): ends the run and returns once its port is
     // released, with whether the whole sequence went out. The program ends
@@ -97,7 +103,8 @@ public:
     void Initialize();
     // Creates the form and its window; the first form created is the main one.
     void CreateForm(std::unique_ptr<TForm1>& form);
-    // Shows the main window and dispatches input until it is closed.
+    // Shows the main window and dispatches input until it is closed; a run
+    // still going on then is ended, and its port released, before it returns.
     void Run();
 
     // Modal, owned by the main window; returns once dismissed, with the
@@ -115,26 +122,26 @@ public:
 
     // Long work on another thread, with the window kept alive meanwhile.
     std::unique_ptr<ProgressBox> OpenProgressBox(const std::string& caption);
-    // Dispatches input and repaints until woken or until atMost has passed.
-    void ProcessEvents(std::chrono::milliseconds atMost) { platform_->ProcessEvents(atMost); }
     // From any thread: the window's thread takes a step of the run it
-    // follows, from whatever loop it is in, and returns from ProcessEvents.
+    // follows (StepTheRun), from whatever loop it is in.
     void Wake() { platform_->Wake(); }
 
     // The run the window follows, from its first step until its port is
-    // released: nothing starts a second one meanwhile, and every event loop,
-    // nested ones included (a question, a menu, a window being moved), takes
-    // a step of it in turn, so the box never stops counting.
+    // released: nothing starts a second one meanwhile. Follow returns at
+    // once; the run is then followed only through its wake-ups, each a call
+    // of StepTheRun from whatever event loop runs (a question, a menu, a
+    // window being moved), so the box never stops counting.
     bool RunInProgress() const { return run_ != nullptr; }
-    void RunBegan(FollowedRun& run);
-    // The run has moved on: the rule book's state follows it, and a question
-    // that no longer holds is let go.
+    // The same, or its end is still to be told.
+    bool FollowingARun() const { return run_ != nullptr || ended_ != nullptr; }
+    void Follow(std::unique_ptr<FollowedRun> run);
+    // The one path that steps the run: one look at it, then whatever is due
+    // and can be shown now (the question again, the notice, how the run
+    // ended, the end of the program).
+    void StepTheRun();
+    // From the run's look: it has moved on to `phase`, and a question that
+    // no longer holds is let go.
     void RunMovedOn(RunPhase phase);
-    // Its port is released.
-    void RunEnded();
-    void TickActiveRun() {
-        if (run_ != nullptr) run_->Step();
-    }
 
     // Where the window stands, as the rule book sees it.
     WindowState State() const { return layers_.Top(); }
@@ -167,9 +174,6 @@ public:
     void OpenPortMenu(WindowEvent opener, const Control& control,
                       const std::function<std::string(const std::vector<PortMenuEntry>&)>& show);
 
-    // The "Finish" notice, with the port still held behind it.
-    void ShowNotice();
-
     // Whether an open box or menu is to close now, unanswered: the program
     // is ending, or the question it asks no longer holds (the last packet
     // went out while it was up).
@@ -192,6 +196,11 @@ private:
     class ShownWhileUp;
 
     BoxAnswer ShowBoxAs(WindowState state, const std::string& text, const std::string& caption, BoxStyle style);
+    void ShowWhatIsDue();
+    void ShowNotice();
+    void TellHowTheRunEnded();
+    void CloseMainWindow();
+    void RunIsOver();
     void EndWithEverythingGone();
     void EndTheRunThenEnd();
     void AskWhetherToStop();
@@ -200,7 +209,8 @@ private:
     std::unique_ptr<WindowPlatform> ownPlatform_;  // the toolkit's, unless given another
     WindowPlatform* platform_;
     WindowLayers layers_;
-    FollowedRun* run_ = nullptr;
+    std::unique_ptr<FollowedRun> run_;    // while it lasts
+    std::unique_ptr<FollowedRun> ended_;  // until its end is told
 };
 
 }  // namespace tavrel

@@ -47,26 +47,37 @@ TForm1::TForm1(TApplication& application) : application_(application) {
     };
 }
 
-void TForm1::Button1Click() { WipeUserBankOn("com1"); }
-void TForm1::Button2Click() { WipeUserBankOn("com2"); }
-void TForm1::Button3Click() { WipeUserBankOn("com3"); }
+void TForm1::Button1Click() { StartRunOn("com1"); }
+void TForm1::Button2Click() { StartRunOn("com2"); }
+void TForm1::Button3Click() { StartRunOn("com3"); }
 
-void TForm1::PortChosen(const std::string& device) { WipeUserBankOn(device); }
+void TForm1::PortChosen(const std::string& device) { StartRunOn(device); }
+
+// The click returns as the run starts; a failure comes back once it has
+// ended, or at once when the port cannot even be looked up.
+void TForm1::StartRunOn(const std::string& port) {
+    const FailureTeller tell = [this](const std::exception_ptr& error) { OfferPortsOrShow(error); };
+    try {
+        StartRunBesideWindow(application_, port, tell);
+    } catch (const std::exception&) {
+        tell(std::current_exception());
+    }
+}
 
 // When nothing is behind the port, the error box offers the ports the
 // failure found present, so that one more click erases on a port that
 // exists; every other error is shown as it stands.
-void TForm1::WipeUserBankOn(const std::string& port) {
+void TForm1::OfferPortsOrShow(const std::exception_ptr& error) {
     try {
-        WipeUserBankBesideWindow(application_, port);
-    } catch (const PortFailure& error) {
-        if (!error.NothingBehindPort()) throw;
-        const std::vector<std::string> devices = PortsToOffer(error.Facts().portsPresent);
+        std::rethrow_exception(error);
+    } catch (const PortFailure& failure) {
+        if (!failure.NothingBehindPort()) throw;
+        const std::vector<std::string> devices = PortsToOffer(failure.Facts().portsPresent);
         if (devices.empty()) throw;
         std::vector<std::string> labels;
         for (const std::string& device : devices) labels.push_back(EraseOnButton(device));
-        const int chosen = application_.OfferPorts(ErrorText(error, box::kLongestName), application_.Title, labels);
-        if (chosen >= 0 && static_cast<std::size_t>(chosen) < devices.size()) WipeUserBankOn(devices[chosen]);
+        const int chosen = application_.OfferPorts(ErrorText(failure, box::kLongestName), application_.Title, labels);
+        if (chosen >= 0 && static_cast<std::size_t>(chosen) < devices.size()) StartRunOn(devices[chosen]);
     }
 }
 

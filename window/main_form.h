@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,7 +54,8 @@ public:
     void PortChosen(const std::string& device);
 
 private:
-    void WipeUserBankOn(const std::string& port);
+    void StartRunOn(const std::string& port);
+    void OfferPortsOrShow(const std::exception_ptr& error);
 
     TApplication& application_;
 };

@@ -11,40 +11,30 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The run as the window shows it: its progress box brought up to date, the
-// owner's Cancel and a close passed on, the notice shown by the window's
-// thread. Followed by the application from the run's first step until its
-// port is released, on every path.
+// owner's Cancel and a close passed on, and once it has ended, a box for a
+// cancel and the error for whoever started it. Followed by the application
+// from the run's first step until its end is told.
 class RunBesideWindow final : public RunFace, public FollowedRun {
 public:
-    RunBesideWindow(TApplication& application, const std::string& port, const PortChoice& choice,
-                    const std::vector<SerialPortInfo>& present)
+    RunBesideWindow(TApplication& application, std::string port, FailureTeller tellFailure)
         : application_(application),
-          port_(port),
-          choice_(choice),
-          present_(present),
-          box_(application.OpenProgressBox(ProgressBoxCaption())) {}
-    // The port is released by now: the run's driver goes first.
-    ~RunBesideWindow() override {
-        if (driver_ != nullptr) application_.RunEnded();
-    }
+          tellFailure_(std::move(tellFailure)),
+          port_(std::move(port)),
+          present_(FindSerialPorts()),
+          choice_(ChoosePort(port_, present_)),
+          box_(application.OpenProgressBox(ProgressBoxCaption())),
+          driver_(port_, choice_, *this) {}
     RunBesideWindow(const RunBesideWindow&) = delete;
     RunBesideWindow& operator=(const RunBesideWindow&) = delete;
 
-    void Follow(RunDriver& driver) {
-        driver_ = &driver;
-        application_.RunBegan(*this);
-    }
-
     void Wake() override { application_.Wake(); }
 
+    // The notice takes the progress box's place, and the box goes before
+    // anything tells how the run ended.
     void PhaseBegan(RunPhase phase, const RunSnapshot& state) override {
-        sequenceSent_ = state.SequenceSent();
-        if (phase != RunPhase::Ended) {
-            application_.RunMovedOn(phase);
-        } else if (driver_ != nullptr) {
-            driver_ = nullptr;
-            application_.RunEnded();
-        }
+        if (phase == RunPhase::Notice || phase == RunPhase::Ended) box_.reset();
+        if (phase == RunPhase::Ended) end_ = state;
+        application_.RunMovedOn(phase);
     }
 
     void ShowProgress(const RunSnapshot& state) override {
@@ -59,30 +49,30 @@ public:
         return RunRequest::None;
     }
 
-    void Wait(std::chrono::milliseconds atMost) override { application_.ProcessEvents(atMost); }
-
-    // The notice takes the progress box's place.
-    void ShowNotice() override {
-        box_.reset();
-        application_.ShowNotice();
-    }
-
     const std::string& Port() const override { return port_; }
-    bool SequenceSent() const override { return sequenceSent_; }
-    void Step() override {
-        if (driver_ != nullptr) driver_->Step();
-    }
+    RunSnapshot Look() override { return driver_.Step(); }
+    void NoticeDismissed() override { driver_.NoticeDismissed(); }
     // Nothing is drawn any more: the program goes away as this returns.
-    bool EndAndWait() override { return driver_ != nullptr && driver_->EndNow().SequenceSent(); }
+    bool EndAndWait() override { return driver_.EndNow().SequenceSent(); }
+
+    void TellHowItEnded() override {
+        if (end_.error) {
+            tellFailure_(end_.error);
+        } else if (end_.outcome == WipeOutcome::Stopped) {
+            application_.MessageBox(WipeCancelledText(port_), application_.Title, {BoxButtons::Ok, BoxSign::Warning});
+        }
+    }
 
 private:
     TApplication& application_;
-    const std::string& port_;
-    const PortChoice& choice_;
-    const std::vector<SerialPortInfo>& present_;
-    std::unique_ptr<ProgressBox> box_;  // gone once the notice is up
-    RunDriver* driver_ = nullptr;       // while the application follows the run
-    bool sequenceSent_ = false;
+    const FailureTeller tellFailure_;
+    const std::string port_;
+    // Looked up once: the device the box names is the one the run opens.
+    const std::vector<SerialPortInfo> present_;
+    const PortChoice choice_;
+    std::unique_ptr<ProgressBox> box_;  // until the notice or the end
+    RunSnapshot end_;
+    RunDriver driver_;  // last: its thread wakes the face from its start
 };
 
 }  // namespace
@@ -104,23 +94,9 @@ ProgressView WipeProgressView(const std::string& port, const PortChoice& choice,
     return view;
 }
 
-void WipeUserBankBesideWindow(TApplication& application, const std::string& port) {
-    if (application.RunInProgress()) return;
-    // Looked up once: the device the box names is the one the run opens.
-    const std::vector<SerialPortInfo> present = FindSerialPorts();
-    const PortChoice choice = ChoosePort(port, present);
-    RunSnapshot end;
-    {
-        RunBesideWindow beside(application, port, choice, present);
-        RunDriver driver(port, choice, beside);
-        beside.Follow(driver);
-        end = driver.Drive();
-    }  // the run has ended, its port is released and its box closed
-    if (application.Ending()) return;
-    if (end.error) std::rethrow_exception(end.error);
-    if (end.outcome == WipeOutcome::Stopped) {
-        application.MessageBox(WipeCancelledText(port), application.Title, {BoxButtons::Ok, BoxSign::Warning});
-    }
+void StartRunBesideWindow(TApplication& application, const std::string& port, FailureTeller tellFailure) {
+    if (application.RunInProgress() || application.Ending()) return;
+    application.Follow(std::make_unique<RunBesideWindow>(application, port, std::move(tellFailure)));
 }
 
 }  // namespace tavrel

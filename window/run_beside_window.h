@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,14 +12,17 @@
 
 namespace tavrel {
 
-// Runs the erase sequence on the port beside the window: the window's thread
-// keeps the window painted and answering and shows the run in a progress box
-// with Cancel while there is something to stop. The "Finish" notice is shown
-// by the window's thread, the port still held behind it. Returns once the run
-// has ended and the port is released; an error from the run is raised again
-// here, on the window's thread, for the error box. A cancelled run is told to
-// the owner in a box of its own.
-void WipeUserBankBesideWindow(TApplication& application, const std::string& port);
+// What is done with a run's error, once it has ended and nothing else is up
+// (the error box, or the box that offers the ports present).
+using FailureTeller = std::function<void(const std::exception_ptr& error)>;
+
+// Starts the erase sequence on the port beside the window and returns at
+// once: the window follows it (TApplication::Follow), showing it in a
+// progress box with Cancel while there is something to stop, then the
+// "Finish" notice with the port still held behind it. A cancelled run is
+// told to the owner in a box of its own, an error to `tellFailure`; the
+// port is released by then. Nothing starts while a run lasts.
+void StartRunBesideWindow(TApplication& application, const std::string& port, FailureTeller tellFailure);
 
 // What the progress box shows of a run on the port, reaching the device
 // `choice` names among the ports `present`, as it stood in `state`, at

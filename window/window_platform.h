@@ -3,9 +3,8 @@
 // application's rules around it (window/application.cpp) are kept once and
 // link no toolkit. FLTK's is in window/fltk/, Win32's in window/win32/, and
 // the tests' recorder in tests/support/. Each is made with the application
-// it serves and calls back into it (Answer, TickActiveRun, BoxesShouldLetGo).
+// it serves and calls back into it (Answer, StepTheRun, BoxesShouldLetGo).
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,16 +39,15 @@ public:
     // Closes an open menu and makes open boxes look at BoxesShouldLetGo now.
     virtual void DismissMenusAndBoxes() = 0;
 
-    // A run on `port` begins: TickActiveRun is called every little while
-    // from whatever event loop runs, and the system is told why the session
-    // should wait (where it asks); until RunOver.
+    // A run on `port` begins: until RunOver, the window is woken every
+    // little while as the run wakes it, so that its box counts down when
+    // the run says nothing, and the system is told why the session should
+    // wait (where it asks).
     virtual void RunBegins(const std::string& port) = 0;
     virtual void RunOver() = 0;
 
-    // Dispatches input and repaints until woken or until atMost has passed.
-    virtual void ProcessEvents(std::chrono::milliseconds atMost) = 0;
-    // From any thread: the window's thread takes a step of the run it
-    // follows, from whatever loop it is in.
+    // From any thread: the window's thread calls StepTheRun from whatever
+    // loop it is in, the main one or a box's.
     virtual void Wake() = 0;
 };
 

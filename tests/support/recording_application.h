@@ -1,8 +1,9 @@
 #pragma once
 // An application whose window system is recorded instead of shown: its boxes,
 // its menus let go, its window closed, and an event loop that only waits to
-// be woken. Everything the application decides about them (the rule book,
-// the focus after a box, a box let go) runs as in the program.
+// be woken and then steps the run, as a toolkit's wake-up does. Everything
+// the application decides about them (the rule book, the focus after a box,
+// a box let go) runs as in the program.
 
 #include <condition_variable>
 #include <functional>
@@ -49,14 +50,23 @@ public:
     // What had the focus after the last box: the progress box or the main window.
     enum class Focus { None, MainWindow, ProgressBox } focus = Focus::None;
 
-    void ProcessEvents(std::chrono::milliseconds atMost) override {
+    // One turn of the event loop: what the owner does meanwhile, then a wait
+    // until woken (by the run, or as its refresh timer would) and the
+    // wake-up's step. A box's own loop may take turns too.
+    void ProcessEvents(std::chrono::milliseconds atMost) {
         if (duringEvents) duringEvents();
         {
             std::unique_lock<std::mutex> lock(mutex_);
             woken_.wait_for(lock, atMost, [this] { return wakes_ > 0; });
             wakes_ = 0;
         }
-        if (ticking) TickActiveRun();
+        StepTheRun();
+    }
+
+    // The main event loop after a click, for as long as the run lasts and
+    // until its end has been told.
+    void FollowTheRunToItsEnd() {
+        while (FollowingARun()) ProcessEvents(std::chrono::milliseconds(100));
     }
 
     void Wake() override {

@@ -28,14 +28,14 @@ std::string ExecutablePath() {
     return path.empty() ? std::string("tavrel") : path.string();
 }
 
-// How often a run's progress box moves on from whatever loop is waiting.
-constexpr double kTickSeconds = 0.1;
+// How often a run's progress box moves on when the run says nothing.
+constexpr double kRefreshSeconds = 0.1;
 
-void OnRunWoken(void* application) { static_cast<TApplication*>(application)->TickActiveRun(); }
+void OnRunWoken(void* application) { static_cast<TApplication*>(application)->StepTheRun(); }
 
-void OnRunTick(void* application) {
-    static_cast<TApplication*>(application)->TickActiveRun();
-    Fl::repeat_timeout(kTickSeconds, &OnRunTick, application);
+void OnRefresh(void* application) {
+    static_cast<TApplication*>(application)->Wake();
+    Fl::repeat_timeout(kRefreshSeconds, &OnRefresh, application);
 }
 
 class FltkPlatform final : public WindowPlatform {
@@ -90,8 +90,8 @@ public:
         return true;
     }
 
-    void RunBegins(const std::string&) override { Fl::add_timeout(kTickSeconds, &OnRunTick, &application_); }
-    void RunOver() override { Fl::remove_timeout(&OnRunTick, &application_); }
+    void RunBegins(const std::string&) override { Fl::add_timeout(kRefreshSeconds, &OnRefresh, &application_); }
+    void RunOver() override { Fl::remove_timeout(&OnRefresh, &application_); }
 
     // An open popup menu holds the pointer and the keyboard in a loop of its
     // own, which only its own keys end: it hears Escape, as from the owner.
@@ -108,10 +108,6 @@ public:
 
     void FocusMainWindowItself() override {
         if (mainWindow_ != nullptr) mainWindow_->TakeTheFocusOffTheButtons();
-    }
-
-    void ProcessEvents(std::chrono::milliseconds atMost) override {
-        Fl::wait(static_cast<double>(atMost.count()) / 1000.0);
     }
 
     // The run's step is taken on the window's thread, from whatever loop runs.

@@ -134,33 +134,20 @@ public:
     void RunBegins(const std::string& port) override {
         HWND main = MainHandle();
         if (main == nullptr) return;
-        SetTimer(main, Win32MainWindow::kRunTickTimer, 100, nullptr);
+        SetTimer(main, Win32MainWindow::kRunRefreshTimer, 100, nullptr);
         ShutdownBlockReasonCreate(main, WideText(SessionHeldReason(port)).c_str());
     }
 
     void RunOver() override {
         HWND main = MainHandle();
         if (main == nullptr) return;
-        KillTimer(main, Win32MainWindow::kRunTickTimer);
+        KillTimer(main, Win32MainWindow::kRunRefreshTimer);
         ShutdownBlockReasonDestroy(main);
     }
 
     void DismissMenusAndBoxes() override {
         EndMenu();
         if (mainWindow_ != nullptr) mainWindow_->CloseBoxesOverIt();
-    }
-
-    void ProcessEvents(std::chrono::milliseconds atMost) override {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(atMost.count()), QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                // For the outer loop, which ends the program once the run is over.
-                PostQuitMessage(static_cast<int>(message.wParam));
-                return;
-            }
-            mainWindow_->Dispatch(message, progressBox_);
-        }
     }
 
     void Wake() override { PostMessageA(MainHandle(), Win32MainWindow::kWakeMessage, 0, 0); }

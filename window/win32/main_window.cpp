@@ -283,7 +283,7 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OpenPortMenu(reinterpret_cast<HWND>(wParam), lParam);
             return 0;
         case kWakeMessage:
-            application_.TickActiveRun();
+            application_.StepTheRun();
             if (application_.BoxesShouldLetGo()) CloseBoxesOverIt();
             return 0;
         case WM_CLOSE:
@@ -322,8 +322,8 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_TIMER:
-            if (wParam == kRunTickTimer) {
-                application_.TickActiveRun();
+            if (wParam == kRunRefreshTimer) {
+                application_.Wake();
                 return 0;
             }
             if (wParam != kKeepEnabledTimer) break;

@@ -20,9 +20,9 @@ public:
     static constexpr UINT kWakeMessage = WM_APP + 1;
     // While a box holds the controls: keeps the window itself enabled.
     static constexpr UINT_PTR kKeepEnabledTimer = 1;
-    // While a run lasts: a step of its upkeep from whatever loop is running
-    // (a box's, a menu's, a move's), so its progress box never stops.
-    static constexpr UINT_PTR kRunTickTimer = 2;
+    // While a run lasts: a wake-up as the run's own, from whatever loop is
+    // running (a box's, a menu's, a move's), so its progress box never stops.
+    static constexpr UINT_PTR kRunRefreshTimer = 2;
 
     // Created centred on the screen's work area, not yet shown.
     Win32MainWindow(TForm1& form, TApplication& application, HINSTANCE instance);
