@@ -8,7 +8,7 @@ set(code_pot ${WORK_DIR}/code.pot)
 set(data_pot ${WORK_DIR}/data.pot)
 execute_process(COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword= --keyword=Translate --keyword=ForTranslation
                         --keyword=TranslatePlural:1,2
-                        --keyword=FixedMessage --add-comments=TRANSLATORS: --package-name=tavrel --package-version=${VERSION}
+                        --add-comments=TRANSLATORS: --package-name=tavrel --package-version=${VERSION}
                         --msgid-bugs-address=https://github.com/tavrel/tavrel/issues --sort-by-file
                         -o ${code_pot} ${SOURCES}
                 WORKING_DIRECTORY ${SOURCE_DIR} COMMAND_ERROR_IS_FATAL ANY)

@@ -1,21 +1,11 @@
 #pragma once
 
-#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
+#include "language/marked_text.h"
+
 namespace tavrel {
-
-// Marks one of the program's fixed English messages where it is written, its
-// one place: filled in, it is an error's message as it leaves the wire; as it
-// stands, it is the key under which the catalogues keep the owner's words for
-// it, which words/ looks up with the failure's facts as values. The catalogue
-// tool reads this name as its mark. Values stand in "%s", in order.
-constexpr const char* FixedMessage(const char* english) { return english; }
-
-// A fixed message with each "%s" replaced by the next value:
-// "Error: Can not open %s" with "com1" is "Error: Can not open com1".
-std::string MessageWith(const char* message, std::initializer_list<std::string> values);
 
 // The one error the program raises. Its message is the system's own English
 // sentence, exactly: "Error: Can not open com1" (the error display adds the
@@ -29,7 +19,7 @@ public:
 };
 
 // TRANSLATORS: the system would not give the run what it needs to be stopped.
-inline constexpr const char* kCannotPrepareTheRun = FixedMessage("Error: Can not prepare the run");
+inline constexpr const char* kCannotPrepareTheRun = ForTranslation("Error: Can not prepare the run");
 
 // The system would not give a run what it needs to be stopped: the run never
 // began, and nothing was sent. `code` is the errno value it gave.

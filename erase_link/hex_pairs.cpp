@@ -11,9 +11,9 @@ bool Shows(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
 const char* SentenceFor(unsigned char byte) {
     // TRANSLATORS: a character of the erase sequence's own packets is no hex
     // digit (a fault of the program); the values are the character, then its position.
-    if (Shows(byte)) return FixedMessage("Error: '%s' at position %s is not a hex digit");
+    if (Shows(byte)) return ForTranslation("Error: '%s' at position %s is not a hex digit");
     // TRANSLATORS: the same for a byte that is no character: its code in hexadecimal ("C3"), then its position.
-    return FixedMessage("Error: byte 0x%s at position %s is not a hex digit");
+    return ForTranslation("Error: byte 0x%s at position %s is not a hex digit");
 }
 
 std::string NamedByte(unsigned char byte) {
@@ -34,7 +34,7 @@ std::uint8_t DigitValue(std::string_view text, std::size_t position) {
 }  // namespace
 
 NotAHexDigit::NotAHexDigit(unsigned char byte, std::size_t position)
-    : Exception(MessageWith(SentenceFor(byte), {NamedByte(byte), std::to_string(position)})),
+    : Exception(FillIn(SentenceFor(byte), {NamedByte(byte), std::to_string(position)})),
       byte_(byte),
       position_(position) {}
 

@@ -14,15 +14,15 @@ PortFacts PortFactsFor(PortSystem system, const std::string& port, const PortCho
 
 const char* PortErrorSentence(PortStep step) {
     switch (step) {
-        case PortStep::Open: return FixedMessage("Error: Can not open %s");
-        case PortStep::Configure: return FixedMessage("Error: Can not configure %s");
-        case PortStep::Write: return FixedMessage("Error: Can not write to %s");
+        case PortStep::Open: return ForTranslation("Error: Can not open %s");
+        case PortStep::Configure: return ForTranslation("Error: Can not configure %s");
+        case PortStep::Write: return ForTranslation("Error: Can not write to %s");
     }
-    return FixedMessage("Error: Can not use %s");
+    return ForTranslation("Error: Can not use %s");
 }
 
 std::string PortErrorMessage(PortStep step, const std::string& port) {
-    return MessageWith(PortErrorSentence(step), {port});
+    return FillIn(PortErrorSentence(step), {port});
 }
 
 }  // namespace tavrel

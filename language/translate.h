@@ -6,8 +6,9 @@
 // Only texts for people pass through here; the bytes for the calculator
 // never do.
 
-#include <initializer_list>
 #include <string>
+
+#include "language/marked_text.h"
 
 namespace tavrel {
 
@@ -21,16 +22,8 @@ std::string Translate(const char* english);
 // no catalogue, a text its catalogue lacks).
 bool HasTranslation(const char* english);
 
-// Marks a text for the catalogues where it stands in a table; it is looked
-// up with Translate where it is shown.
-constexpr const char* ForTranslation(const char* english) { return english; }
-
 // For a sentence whose words change with a number: "%s second left" /
 // "%s seconds left"; the language decides which form fits n.
 std::string TranslatePlural(const char* singular, const char* plural, unsigned long n);
-
-// Puts the values into a translated sentence: "%s" takes the next value,
-// "%2$s" the second, so that a language may reorder them; "%%" is a "%".
-std::string FillIn(const std::string& sentence, std::initializer_list<std::string> values);
 
 }  // namespace tavrel

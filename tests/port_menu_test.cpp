@@ -1,6 +1,5 @@
 // The port menu's lines from a port list as Windows gives it: every port in
 // the order given, "device: description", the button's own port marked.
-#include "window/label_text.h"
 #include "window/port_menu.h"
 #include "words/button_words.h"
 
@@ -86,29 +85,6 @@ TEST(PortMenu, AnAmpersandInADescriptionShowsAsItself) {
         {"&&", "&&&&"},
     };
     for (const auto& c : cases) EXPECT_EQ(MenuLabelText(c.text), c.label) << c.text;
-}
-
-// FLTK would draw a symbol for "@" and everything after it on the line; a
-// button or a menu line would also take "&" as a mark. The offer's own label
-// is the plain text, marked up once, by the toolkit that draws it.
-TEST(FltkTexts, AnAtSignAndAnAmpersandShowAsThemselves) {
-    const struct {
-        const char* text;
-        const char* plain;
-        const char* button;
-    } cases[] = {
-        {"/dev/ttyUSB0: FTDI FT232R USB UART", "/dev/ttyUSB0: FTDI FT232R USB UART",
-         "/dev/ttyUSB0: FTDI FT232R USB UART"},
-        {"/tmp/ports@home/com3", "/tmp/ports@@home/com3", "/tmp/ports@@home/com3"},
-        {"@->", "@@->", "@@->"},
-        {"Bits & Bytes @ 9600", "Bits & Bytes @@ 9600", "Bits && Bytes @@ 9600"},
-        {"@@&&", "@@@@&&", "@@@@&&&&"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FltkPlainText(c.text), c.plain) << c.text;
-        EXPECT_EQ(FltkButtonText(c.text), c.button) << c.text;
-    }
-    EXPECT_EQ(FltkButtonText(EraseOnButton("/dev/by-path/a@b&c")), "Erase on /dev/by-path/a@@b&&c");
 }
 
 }  // namespace

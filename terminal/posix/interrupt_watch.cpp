@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "erase_link/posix/ending_signals.h"
+#include "faces/ending_signals.h"
 
 namespace tavrel {
 namespace {

@@ -6,7 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "erase_link/posix/ending_signals.h"
+#include "faces/ending_signals.h"
 #include "window/application.h"
 #include "window/fltk/main_window.h"
 

@@ -9,7 +9,7 @@
 #include "window/application.h"
 #include "window/main_form.h"
 #include "window/fltk/port_menu.h"
-#include "window/label_text.h"
+#include "window/fltk/label_text.h"
 
 namespace tavrel {
 namespace {

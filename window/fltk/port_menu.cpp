@@ -8,7 +8,7 @@
 
 #include "window/application.h"
 #include "window/box_layout.h"
-#include "window/label_text.h"
+#include "window/fltk/label_text.h"
 #include "window/main_form.h"
 
 namespace tavrel {

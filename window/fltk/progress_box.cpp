@@ -10,7 +10,7 @@
 
 #include "window/box_layout.h"
 #include "window/fltk/box_window.h"
-#include "window/label_text.h"
+#include "window/fltk/label_text.h"
 #include "words/button_words.h"
 
 namespace tavrel {

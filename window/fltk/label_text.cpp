@@ -1,4 +1,4 @@
-#include "window/label_text.h"
+#include "window/fltk/label_text.h"
 
 #include "window/port_menu.h"
 

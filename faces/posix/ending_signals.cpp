@@ -1,4 +1,4 @@
-#include "erase_link/posix/ending_signals.h"
+#include "faces/ending_signals.h"
 
 #include <signal.h>
 

@@ -1,7 +1,8 @@
 #pragma once
 // POSIX only: the signals by which the owner, the session or another program
 // ask a program to end, for both faces, which each take them in their own
-// way. It lives here, beneath both, so that the two agree on which they are.
+// way: a policy of the faces, not of the wire, kept once so that the two
+// agree on which they are.
 
 #include <vector>
 
