@@ -61,7 +61,7 @@ public:
         PlaceOver(window, nullptr);
         window.show();
         DeclareToTheDesktop(window, nullptr);
-        AskBeforeClosingDuringARun();
+        RouteEveryCloseToTheRuleBook();
         ending_->AlsoOnDisplayLoss();
         ending_->AlsoWhenTheMainWindowIsDestroyed();
         while (window.shown()) Fl::wait();

@@ -144,6 +144,6 @@ bool FltkMainWindow::MoveTheFocusOntoAButton(int key) {
     return true;
 }
 
-void AskBeforeClosingDuringARun() { Fl::event_dispatch(&DispatchEvent); }
+void RouteEveryCloseToTheRuleBook() { Fl::event_dispatch(&DispatchEvent); }
 
 }  // namespace tavrel

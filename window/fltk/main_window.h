@@ -38,6 +38,6 @@ private:
 // From now on every request to close the main window reaches the
 // application, which asks during a run and keeps it while a box is up: FLTK
 // drops such a request while a modal box is up.
-void AskBeforeClosingDuringARun();
+void RouteEveryCloseToTheRuleBook();
 
 }  // namespace tavrel
