@@ -89,6 +89,11 @@ public:
 
 // The application object: starts the window system, builds the main window
 // from its description, runs the message loop and shows modal boxes.
+// It follows a run rather than waiting inside it: a click hands it the run
+// (Follow) and returns; each wake-up of the run is one StepTheRun, from
+// whatever loop is running, and what the run brings (the notice, the
+// question again, how it ended) is shown once nothing is up over it. What
+// is up and what is due is held in WindowLayers.
 // Errors that leave an event handler end up here and are shown, never lost;
 // the program goes on. Each platform has its own source file for the parts
 // that touch the window system.
