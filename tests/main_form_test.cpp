@@ -70,7 +70,9 @@ TEST_F(TForm1Test, TheClickReturnsAsTheRunStartsAndTheWindowFollowsItThroughItsW
 
     far.WaitForBytes(57, 15s);
     EXPECT_TRUE(application_.boxes.empty()) << "a box shown without a step of the window";
-    EXPECT_FALSE(Released(far)) << "the port let go before the notice";
+    if (PseudoTerminal::CanTellExclusive()) {
+        EXPECT_FALSE(Released(far)) << "the port let go before the notice";
+    }
     application_.FollowTheRunToItsEnd();
     ASSERT_EQ(application_.boxes.size(), 1u);
     EXPECT_EQ(application_.boxes[0].caption, "Finish");
