@@ -95,8 +95,16 @@ else()
                      DEPENDS ${TAVREL_DOC_BUILD_DIR}/changelog
                      WORKING_DIRECTORY ${TAVREL_DOC_BUILD_DIR}
                      VERBATIM)
+  # The owner's README, compressed as Debian compresses every document of
+  # more than a few kilobytes; the developer's guide stays in the source.
+  add_custom_command(OUTPUT ${TAVREL_DOC_BUILD_DIR}/README.md.gz
+                     COMMAND sh -c "gzip -9n -c \"$1\" > README.md.gz" sh ${PROJECT_SOURCE_DIR}/README.md
+                     DEPENDS ${PROJECT_SOURCE_DIR}/README.md
+                     WORKING_DIRECTORY ${TAVREL_DOC_BUILD_DIR}
+                     VERBATIM)
   add_custom_target(tavrel_docs ALL DEPENDS ${TAVREL_DOC_BUILD_DIR}/tavrel.1.gz
-                                            ${TAVREL_DOC_BUILD_DIR}/changelog.gz)
+                                            ${TAVREL_DOC_BUILD_DIR}/changelog.gz
+                                            ${TAVREL_DOC_BUILD_DIR}/README.md.gz)
 
   # A packaged program is stripped; it loses the compilers' notes in .comment
   # too, which nothing reads (Debian's own builds drop them likewise).
@@ -107,7 +115,7 @@ else()
   endif()")
 
   install(FILES ${TAVREL_DOC_BUILD_DIR}/tavrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md packaging/debian/copyright ${TAVREL_DOC_BUILD_DIR}/changelog.gz
+  install(FILES ${TAVREL_DOC_BUILD_DIR}/README.md.gz packaging/debian/copyright ${TAVREL_DOC_BUILD_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR DEB)

@@ -52,7 +52,7 @@ expected=(
     "/usr/share/applications/$app_id.desktop"
     "/usr/share/metainfo/$app_id.metainfo.xml"
     /usr/share/man/man1/tavrel.1.gz
-    /usr/share/doc/tavrel/README.md
+    /usr/share/doc/tavrel/README.md.gz
     /usr/share/doc/tavrel/copyright
     /usr/share/doc/tavrel/changelog.gz
     /usr/share/icons/hicolor/scalable/apps/tavrel.svg
@@ -67,6 +67,11 @@ done
 for path in "${expected[@]}"; do
     grep -qxF "$path" "$scratch/contents" || fail "the package lacks $path"
 done
+# The owner's README as the source has it, compressed; the developer's guide
+# is not the owner's and stays out.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tavrel/README.md.gz | gunzip |
+    cmp -s - "$(dirname "$0")/../../README.md" || fail "the package's README.md.gz is not the source's README.md"
+! grep -q DEVELOPING.md "$scratch/contents" || fail "the package holds the developer's guide"
 # Modes as Debian wants them: folders and the program 0755, other files 0644,
 # all owned by root.
 odd_modes=$(dpkg-deb --contents "$deb" | awk '
