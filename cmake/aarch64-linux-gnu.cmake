@@ -19,4 +19,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # the C library (another build of it) while libc.so.6 came from the arm64
 # packages: the two halves disagree, and the first thread a program starts
 # spins for good inside the C library.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /)
+# The tests run under it; the build itself runs nothing of the target, and a
+# tree configured with -DCMAKE_CROSSCOMPILING_EMULATOR= (empty) names none
+# (tests/package/check-cross-build.sh builds the program so).
+if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
+  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /)
+endif()
