@@ -78,7 +78,9 @@ odd_modes=$(dpkg-deb --contents "$deb" | awk '
 
 # Its fields: dependencies found by dpkg-shlibdeps, not written by hand.
 [[ $(dpkg-deb --field "$deb" Version) == "$version" ]] || fail "package version is not $version"
-[[ $(dpkg-deb --field "$deb" Section) == utils ]] || fail "package section is not utils"
+section=$(dpkg-deb --field "$deb" Section)
+echo "Section: $section"
+[[ $section == comm ]] || fail "package section is not comm, where Debian keeps its serial-line tools"
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 # FLTK under either of its names: libfltk1.3 on Debian 12 and Ubuntu 22.04,
