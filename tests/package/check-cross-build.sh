@@ -17,6 +17,12 @@ started=$SECONDS
 fail() { echo "FAIL: $*" >&2; exit 1; }
 machine() { readelf --file-header "$1" | sed -n 's/^ *Machine: *//p'; }
 
+# A toolchain that names its emulator whatever it is told would make the
+# tree below one with an emulator.
+mkdir -p "$tree"
+printf '%s\n' 'include("${toolchain}")' 'message("${CMAKE_CROSSCOMPILING_EMULATOR}")' >"$tree/emulator-named.cmake"
+named=$(cmake -D CMAKE_CROSSCOMPILING_EMULATOR= -D "toolchain=$toolchain" -P "$tree/emulator-named.cmake" 2>&1)
+[[ -z $named ]] || fail "$toolchain names an emulator even when given none: $named"
 cmake -S "$source" -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_CROSSCOMPILING_EMULATOR= \
       -DCMAKE_BUILD_TYPE=Release -DTAVREL_WERROR=ON -DTAVREL_BUILD_TESTS=OFF -DTAVREL_BUILD_BENCH=OFF >/dev/null
 echo "configured $tree with no emulator ($((SECONDS - started)) s)"
