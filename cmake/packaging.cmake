@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 set(CPACK_PACKAGE_NAME tavrel)
 set(CPACK_PACKAGE_VENDOR ${TAVREL_AUTHORS})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "erase Port 0 of an HP49 calculator over its serial cable")
-set(CPACK_PACKAGE_CONTACT "${TAVREL_AUTHORS} <tavrel@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT ${TAVREL_CONTACT})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 # Debian wants no symbol tables in a shipped program.
@@ -120,7 +120,8 @@ else()
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  # Where Debian keeps its serial-line tools (minicom, picocom, setserial).
+  set(CPACK_DEBIAN_PACKAGE_SECTION comm)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # Found by dpkg-shlibdeps; cpack-project-config.cmake.in runs it, so that
   # FLTK may come under either of its names.
@@ -138,7 +139,12 @@ where a new ROM has left the calculator unreachable in any other way.
 .
 The window has one button per serial port: com1, com2 and com3. Each can be
 pointed at any serial device, a USB adapter say, through the environment
-variables TAVREL_COM1 to TAVREL_COM3.")
+variables TAVREL_COM1 to TAVREL_COM3.
+.
+The same erase runs from a terminal, with no display: tavrel --erase com1,
+or a device such as /dev/ttyUSB0; tavrel --list-ports names the ports present.
+.
+Its texts come in English, French, German and Spanish, chosen by the locale.")
 endif()
 
 include(CPack)

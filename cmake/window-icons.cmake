@@ -1,13 +1,14 @@
 # Writes a C++ header that holds the window icons as raw RGBA pixels, so that
 # the program carries them inside it and needs no image library to show them.
-# Run at build time, after icon_pixels has decoded each PNG:
-#   cmake -D OUTPUT=window_icons.h -D PIXELS=<dir> -D SIZES="16;32" -P window-icons.cmake
-# PIXELS holds <size>.rgba for each size.
+# Run at build time, from the pixels committed beside each PNG (made from it
+# by icon_pixels, a test holds them to it):
+#   cmake -D OUTPUT=window_icons.h -D ICONS=resources/icons -D SIZES="16;32" -P window-icons.cmake
+# ICONS holds <size>x<size>/tavrel.rgba for each size.
 set(text "// Generated from resources/icons by cmake/window-icons.cmake: do not edit.\n")
 string(APPEND text "#pragma once\n\n#include <cstddef>\n\nnamespace tavrel::window_icons {\n\n")
 set(table "")
 foreach(size IN LISTS SIZES)
-  file(READ "${PIXELS}/${size}.rgba" bytes HEX)
+  file(READ "${ICONS}/${size}x${size}/tavrel.rgba" bytes HEX)
   string(REGEX REPLACE "(..)" "0x\\1," bytes "${bytes}")
   # Sixteen bytes a line (CMake's expressions know no counted repeats).
   string(REPEAT "0x..," 16 line)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Regenerates the icon files from tavrel.svg: the PNGs that are installed into
 # the hicolor theme, and the Windows icon tavrel.ico. Their output is committed,
-# so that building needs neither tool; run this after changing the SVG.
+# so that building needs neither tool; run this after changing the SVG, and
+# then make the window icons' raw pixels from the new PNGs, committed beside
+# them too (window/fltk/CMakeLists.txt):
+#   cmake --build <dir> --target tavrel-icon-pixels
 # Needs rsvg-convert (Debian librsvg2-bin) and icotool (Debian icoutils).
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -9,7 +9,7 @@ case "${1:-}" in
   # fonts-wine (with Wine below): Wine's own fonts, only recommended by its
   # library; without them Wine 10 draws the title bar's buttons as letters.
   test) wanted=("${common[@]}" ninja-build libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils
-                lintian desktop-file-utils appstream unzip socat x11-apps netpbm file
+                lintian devscripts desktop-file-utils appstream unzip socat x11-apps netpbm file
                 tesseract-ocr tesseract-ocr-fra tesseract-ocr-deu tesseract-ocr-spa locales openbox tmux)
         # The Windows build and its checks: Wine runs the Windows program only
         # on an x86-64 machine, so elsewhere (an arm64 board) the tests skip

@@ -247,12 +247,15 @@ beside build/sanitize.log "the sanitized build, its unit and pseudo-terminal tes
 # On an amd64 machine, the arm64 build (a Raspberry Pi's): its unit,
 # pseudo-terminal and terminal tests under user-mode emulation, which work
 # harder but still mostly wait out the pauses, so two per core, and its
-# .deb. A test that hangs under the emulator fails at its time limit
-# instead of holding the run. The cases that time the pauses where the bytes
-# arrive read them from an emulated reader beside every other set of tests,
-# whose first read a busy machine can hold back past their margin (seen once
-# in a fresh run: every byte 30 ms "early"), and no lock spans two ctests: a
-# case that fails here runs once more, and fails the run if it fails again.
+# .deb; and the program built once more in a tree that names no emulator,
+# since a cross build may run nothing of the target (about 10 s of two
+# cores from cold, next to nothing after). A test that hangs under the
+# emulator fails at its time limit instead of holding the run. The cases
+# that time the pauses where the bytes arrive read them from an emulated
+# reader beside every other set of tests, whose first read a busy machine
+# can hold back past their margin (seen once in a fresh run: every byte
+# 30 ms "early"), and no lock spans two ctests: a case that fails here runs
+# once more, and fails the run if it fails again.
 arm64_tree() {
   build_tree --low arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
                          -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -156,6 +157,15 @@ TEST_P(LanguageTest, HeaderNamesTheLanguageAndWelcomesCorrections) {
     EXPECT_NE(whole.find("Corrections are welcome"), std::string::npos);
     EXPECT_NE(whole.find("\"Language: " + GetParam() + "\\n\""), std::string::npos);
     EXPECT_NE(whole.find("charset=UTF-8"), std::string::npos);
+}
+
+// As msgmerge, poedit and the translation platforms read it: a name, then
+// an address in angle brackets.
+TEST_P(LanguageTest, LastTranslatorIsANameAndAnAddress) {
+    std::ifstream in(kPoFolder + "/" + GetParam() + ".po");
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(std::regex_search(whole, std::regex(R"("Last-Translator: [^<"\\]*[^<"\\ ] <[^@<>" ]+@[^@<>" ]+>\\n")")))
+        << GetParam() << ".po";
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogues, LanguageTest, ::testing::ValuesIn(Languages()),

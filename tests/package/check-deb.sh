@@ -83,7 +83,9 @@ odd_modes=$(dpkg-deb --contents "$deb" | awk '
 
 # Its fields: dependencies found by dpkg-shlibdeps, not written by hand.
 [[ $(dpkg-deb --field "$deb" Version) == "$version" ]] || fail "package version is not $version"
-[[ $(dpkg-deb --field "$deb" Section) == utils ]] || fail "package section is not utils"
+section=$(dpkg-deb --field "$deb" Section)
+echo "Section: $section"
+[[ $section == comm ]] || fail "package section is not comm, where Debian keeps its serial-line tools"
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 # FLTK under either of its names: libfltk1.3 on Debian 12 and Ubuntu 22.04,
@@ -98,6 +100,101 @@ dpkg-deb --extract "$deb" "$root"
 sections=$(readelf --sections "$root/usr/bin/tavrel")
 [[ $sections != *.symtab* ]] || fail "the packaged program is not stripped"
 [[ $sections != *.comment* ]] || fail "the packaged program keeps its .comment section"
+
+# Its hardening. The set Debian 12 builds with (PIE, stack protector,
+# fortified calls, read-only relocations, immediate binding) as devscripts'
+# hardening-check sees it; lintian's hardening tags hold them too. Its own
+# control-flow test reads the GNU property note, which the linker gives only
+# a program whose every part is marked, the C library's start files too
+# (below): those of Debian's C library are not, so it is left to the
+# checks after it.
+program="$root/usr/bin/tavrel"
+if command -v hardening-check >/dev/null; then
+    # (Its stack clash test reads x86-64 code with this machine's objdump,
+    # which cannot read another processor's and says so.)
+    hardening-check --nocfprotection "$program" 2> >(grep -v "can't disassemble" >&2) ||
+        fail "hardening-check finds the packaged program without the hardening above"
+else
+    echo "SKIPPED: hardening-check (devscripts) is not installed; lintian's hardening tags stand for it"
+fi
+# Then what Debian 13 adds, on each processor's terms: stack clash
+# protection, and branch targets marked for the processor's control-flow
+# checks (CET on x86-64, BTI and signed return addresses on arm64).
+case $architecture in
+    amd64) wanted_flags=(-fstack-clash-protection -fcf-protection)
+           marks='endbr64' property='x86 feature: IBT, SHSTK' ;;
+    arm64) wanted_flags=(-fstack-clash-protection -mbranch-protection=standard)
+           marks='paciasp|bti c' property='AArch64 feature: BTI, PAC' ;;
+    *) wanted_flags=(-fstack-clash-protection) marks= property= ;;
+esac
+# Each flag on every compile line of the tree, as blhc reads a build log: a
+# probe or a mark shows in the program only where code needs one.
+compile_lines=$(grep '"command":' "$build/compile_commands.json") ||
+    fail "no compile lines in $build/compile_commands.json"
+for flag in "${wanted_flags[@]}"; do
+    unflagged=$(grep -vF -- " $flag " <<<"$compile_lines" | sed 's/.* -c //; s/",\?$//') || true
+    [[ -z $unflagged ]] || fail "compiled without $flag:"$'\n'"$unflagged"
+done
+echo "every one of the tree's $(wc -l <<<"$compile_lines") compile lines has ${wanted_flags[*]}"
+# The packaged program's code is the tree's, which keeps the names of its
+# functions to read it by.
+tool() { sed -n "s/^CMAKE_$1:FILEPATH=//p" "$build/CMakeCache.txt"; }
+objcopy=$(tool OBJCOPY) objdump=$(tool OBJDUMP)
+"$objcopy" --output-target=binary --only-section=.text "$build/tavrel" "$scratch/built.text"
+"$objcopy" --output-target=binary --only-section=.text "$program" "$scratch/packaged.text"
+cmp -s "$scratch/built.text" "$scratch/packaged.text" || fail "the packaged program's code is not $build/tavrel's"
+code=$("$objdump" --disassemble --no-show-raw-insn "$build/tavrel")
+# Stack clash: on x86-64 a frame of more than a page is taken a page at a
+# time, each one touched (orq $0x0,(%rsp)); one step past a page is a frame
+# that could reach over the guard page. (On arm64 the guard is 64 KiB and
+# the steps take many forms: the compile lines stand for it.)
+if [[ $architecture == amd64 ]]; then
+    unprobed=$(awk '
+        function value(hex,    i, n) {
+            for (i = 1; i <= length(hex); ++i) n = n * 16 + index("0123456789abcdef", substr(hex, i, 1)) - 1
+            return n
+        }
+        # (sub $0xffffffffffffff80,%rsp gives back 128 bytes.)
+        $2 == "sub" && $3 ~ /^\$0x[0-9a-f]+,%rsp$/ {
+            step = substr($3, 4, index($3, ",") - 4)
+            if (length(step) <= 8 && value(step) > 4096) print
+        }' <<<"$code")
+    [[ -z $unprobed ]] || fail "frames taken past a page at once (stack clash protection missing):"$'\n'"$unprobed"
+    echo "stack clash: no frame of the program is taken more than a page at a time"
+fi
+if [[ -n $marks ]]; then
+    # Every function of the program's own that others may call begins with
+    # its landing mark: all its global ones, but the C library's start code
+    # (_start, _init, _fini), which Debian builds unmarked.
+    globals=$(nm --extern-only --defined-only "$build/tavrel" |
+              awk '$2 ~ /^[TW]$/ && $3 !~ /^_(start|init|fini)$/ { print $3 }')
+    unmarked=$(awk -v marks="^($marks)" '
+        NR == FNR { wanted[$1] = 1; next }
+        /^[0-9a-f]+ <[^>]+>:$/ { name = substr($2, 2, length($2) - 3); first = 1; next }
+        first && name in wanted {
+            sub(/^ *[0-9a-f]+:[ \t]+/, ""); gsub(/\t/, " ")
+            if ($0 !~ marks) print name ": " $0
+            ++checked
+        }
+        { first = 0 }
+        END { if (checked == 0) print "(no function found)" }' <(echo "$globals") - <<<"$code")
+    [[ -z $unmarked ]] || fail "functions that do not begin with $marks:"$'\n'"$unmarked"
+    echo "control flow: all $(wc -l <<<"$globals") global functions of the program begin with $marks"
+    # The note itself, due once the start files the program is linked with
+    # carry it too.
+    compiler=$(sed 's/^ *"command": "//; s/ .*//' <<<"$compile_lines" | head -n 1)
+    unmarked_start=()
+    for start in Scrt1.o crti.o crtbeginS.o crtendS.o crtn.o; do
+        readelf --notes "$("$compiler" -print-file-name="$start")" | grep -qF "$property" || unmarked_start+=("$start")
+    done
+    if readelf --notes "$program" | grep -qF "$property"; then
+        echo "GNU property note: $property"
+    elif ((${#unmarked_start[@]} == 0)); then
+        fail "the packaged program has no '$property' note, though every start file it is linked with has"
+    else
+        echo "GNU property note: none, as the start files ${unmarked_start[*]} have no '$property'"
+    fi
+fi
 
 # What the program needs of the C and C++ libraries, held against the oldest
 # that owners have: glibc 2.35 (Ubuntu 22.04) and GCC 12's libstdc++ (Debian
