@@ -77,11 +77,12 @@ Reading Read(const std::vector<std::string>& arguments) {
     // more than once in a process (the tests read many).
     optind = 0;
     for (;;) {
-        // The word getopt_long is about to read; optind is 0 only before the
-        // first word, which is the one after the program's name.
-        const std::string& word = words[static_cast<std::size_t>(std::max(optind, 1))];
+        // Where the word getopt_long is about to read stands; optind is 0
+        // only before the first word, the one after the program's name.
+        const auto at = static_cast<std::size_t>(std::max(optind, 1));
         const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
         if (code == -1) break;
+        const std::string& word = words[at];
         if (code == '?' || code == ':') {
             // optopt names the option when it is ours and only its value is
             // wrong; otherwise the option is unknown. (glibc returns '?' for
