@@ -20,7 +20,13 @@ struct CommandLineOutcome {
     int exitStatus = 0;
 };
 
-// The arguments after the program's name.
+// The arguments after the program's name, read by getopt_long as GNU
+// programs read theirs: a long option may be cut to any prefix that names it
+// alone ("--vers"); --erase takes its port as the next word or after "="
+// ("--erase com1", "--erase=com1"), whatever that starts with, so a device
+// whose name starts with a dash is reached ("--erase=-odd"); "--" ends the
+// options, and any word after it is an operand, of which the program takes
+// none. The first option or operand decides; any other is one too many.
 CommandLineOutcome InterpretCommandLine(const std::vector<std::string>& arguments);
 
 // What the program says on the standard error when it should open its window

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -56,6 +58,38 @@ TEST(InterpretCommandLine, AnswersEachArgumentOnOneStreamWithItsStatus) {
         {{"--erase", "ttyUSB0"}, Stream::Error, {"no port 'ttyUSB0'"}, ExitBadUsage},
         {{"--erase", "com1", "com2"}, Stream::Error, {"too many arguments, starting at 'com2'"}, ExitBadUsage},
         {{"--list-ports", "com1"}, Stream::Error, {"too many arguments, starting at 'com1'"}, ExitBadUsage},
+        // As getopt_long reads a line: a prefix that names one option
+        // alone, a value after "=", "--" ending the options.
+        {{"--vers"}, Stream::Output, {"tavrel " TAVREL_VERSION "\n"}, 0},
+        {{"--he"}, Stream::Output, {"Usage: tavrel [--help | --version | --list-ports | --erase PORT]\n"}, 0},
+        {{"--help", "--"}, Stream::Output, {"Usage: tavrel"}, 0},
+        {{"--erase=com0"}, Stream::Error, {"no port 'com0'", "Usage:"}, ExitBadUsage},
+        {{"--erase="}, Stream::Error, {"no port ''"}, ExitBadUsage},
+        {{"--e=ttyUSB0"}, Stream::Error, {"no port 'ttyUSB0'"}, ExitBadUsage},
+        // The word after --erase is its port, whatever it starts with.
+        {{"--erase=-odd"}, Stream::Error, {"no port '-odd'"}, ExitBadUsage},
+        {{"--erase", "--"}, Stream::Error, {"no port '--'"}, ExitBadUsage},
+        {{"--erase", "--help"}, Stream::Error, {"no port '--help'"}, ExitBadUsage},
+        {{"--erase", "--", "com1"}, Stream::Error, {"too many arguments, starting at 'com1'"}, ExitBadUsage},
+        {{"--erase=com1", "com2"}, Stream::Error, {"too many arguments, starting at 'com2'"}, ExitBadUsage},
+        {{"--erase", "com1", "--", "com2"}, Stream::Error, {"too many arguments, starting at 'com2'"}, ExitBadUsage},
+        {{"--version", "--erase"}, Stream::Error, {"too many arguments, starting at '--erase'"}, ExitBadUsage},
+        {{"--version", "--e=com1"}, Stream::Error, {"too many arguments, starting at '--e=com1'"}, ExitBadUsage},
+        // After "--" every word is an operand, of which the program takes none.
+        {{"--", "--help"}, Stream::Error, {"unknown argument '--help'"}, ExitBadUsage},
+        {{"--", "com1"}, Stream::Error, {"unknown argument 'com1'"}, ExitBadUsage},
+        {{"--", "--"}, Stream::Error, {"unknown argument '--'"}, ExitBadUsage},
+        {{"--help", "--", "x"}, Stream::Error, {"too many arguments, starting at 'x'"}, ExitBadUsage},
+        // A value for an option that takes none names the option in full.
+        {{"--help=x"}, Stream::Error, {"option '--help' takes no value", "Usage:"}, ExitBadUsage},
+        {{"--vers=2"}, Stream::Error, {"option '--version' takes no value"}, ExitBadUsage},
+        {{"--list-ports="}, Stream::Error, {"option '--list-ports' takes no value"}, ExitBadUsage},
+        // A word of short options is named whole, wherever the unknown one stands in it.
+        {{"-hx"}, Stream::Error, {"unknown option '-hx'"}, ExitBadUsage},
+        {{"-xh"}, Stream::Error, {"unknown option '-xh'"}, ExitBadUsage},
+        {{"---erase"}, Stream::Error, {"unknown option '---erase'"}, ExitBadUsage},
+        {{"--erase", "com1", "--erse"}, Stream::Error, {"unknown option '--erse'"}, ExitBadUsage},
+        {{"--bogus", "--erase"}, Stream::Error, {"unknown option '--bogus'"}, ExitBadUsage},
     };
     for (const auto& c : cases) {
         const std::string shown = ::testing::PrintToString(c.arguments);
@@ -68,6 +102,28 @@ TEST(InterpretCommandLine, AnswersEachArgumentOnOneStreamWithItsStatus) {
             c.stream == Stream::Output ? outcome.standardError : outcome.standardOutput;
         EXPECT_THAT(silent, IsEmpty()) << shown;
         for (const auto& fragment : c.fragments) EXPECT_THAT(written, HasSubstr(fragment)) << shown;
+    }
+}
+
+// getopt_long keeps where it stopped between calls: a line left in the
+// middle of a word of short options ("-xh") or at an option missing its
+// value must not colour the next line read.
+TEST(InterpretCommandLine, EachLineIsReadAfresh) {
+    const struct {
+        std::vector<std::string> before;
+        std::vector<std::string> arguments;
+        std::string firstLine;
+    } cases[] = {
+        {{"-xh"}, {"-h"}, "Usage: tavrel [--help | --version | --list-ports | --erase PORT]"},
+        {{"--erase"}, {"--version"}, "tavrel " TAVREL_VERSION},
+        {{"--help", "com1", "com2"}, {"--version"}, "tavrel " TAVREL_VERSION},
+        {{"--", "x"}, {"--help"}, "Usage: tavrel [--help | --version | --list-ports | --erase PORT]"},
+    };
+    for (const auto& c : cases) {
+        InterpretCommandLine(c.before);
+        const CommandLineOutcome outcome = InterpretCommandLine(c.arguments);
+        EXPECT_THAT(outcome.standardOutput, StartsWith(c.firstLine + "\n")) << ::testing::PrintToString(c.before);
+        EXPECT_THAT(outcome.standardError, IsEmpty()) << ::testing::PrintToString(c.before);
     }
 }
 
@@ -111,6 +167,7 @@ struct BuildHelp {
     std::vector<std::string> statuses;
     std::vector<std::string> tells;
     std::vector<std::string> never;
+    std::string device;  // a device as --erase takes it, named directly
 };
 
 #ifdef _WIN32
@@ -119,14 +176,16 @@ const BuildHelp kThisBuild = {
      std::to_string(ExitLineFailed), std::to_string(ExitSignalBase + SIGINT), std::to_string(ExitSignalBase + SIGBREAK)},
     {"(COM7)", "system's COMN", "TAVREL_COM1=COM7", "right-click a button", "Device Manager", "Ctrl-C", "Ctrl-Break",
      "start /wait"},
-    {"/dev/", "ttyUSB", "ttyACM", "UART", "Linux", "SIGTERM", "signal", "display"}};
+    {"/dev/", "ttyUSB", "ttyACM", "UART", "Linux", "SIGTERM", "signal", "display"},
+    "COM7"};
 #else
 const BuildHelp kThisBuild = {
     {"0", std::to_string(ExitFailed), std::to_string(ExitBadUsage), std::to_string(ExitPortUnusable),
      std::to_string(ExitLineFailed), "128+N"},
     {"(/dev/ttyUSB0)", "TAVREL_COMN", "TAVREL_COM3", "ttyUSB* then ttyACM*", "Ctrl-C", "SIGTERM",
      "130 for Ctrl-C", "131 for Ctrl-\\", "even if\n           its progress could not be written"},
-    {"COM7", "Windows", "Device Manager", "Ctrl-Break", "start /wait"}};
+    {"COM7", "Windows", "Device Manager", "Ctrl-Break", "start /wait"},
+    "/dev/ttyUSB0"};
 #endif
 
 TEST(InterpretCommandLine, HelpListsEveryOption) {
@@ -145,6 +204,44 @@ TEST(InterpretCommandLine, HelpSpeaksOfThisBuildsPortsAndSignalsOnly) {
     EXPECT_THAT(Section(help, "Ports:"), Not(::testing::IsEmpty()));
     for (const std::string& words : kThisBuild.tells) EXPECT_THAT(help, HasSubstr(words));
     for (const std::string& words : kThisBuild.never) EXPECT_THAT(help, Not(HasSubstr(words)));
+}
+
+// As GNU programs end theirs: where to report a fault, then the home page.
+TEST(InterpretCommandLine, HelpEndsWithWhereToReportAFaultAndTheHomePage) {
+    const std::string help = InterpretCommandLine({"--help"}).standardOutput;
+    const std::string ending = "packet\n"
+                               "\n"
+                               "Report bugs to: <https://github.com/tavrel/tavrel/issues>\n"
+                               "Tavrel home page: <https://github.com/tavrel/tavrel>\n";
+    ASSERT_GE(help.size(), ending.size());
+    EXPECT_EQ(help.substr(help.size() - ending.size()), ending);
+}
+
+// The first line of LICENSE names the licence, and its copyright line is the
+// one --version gives.
+std::vector<std::string> LicenceLines() {
+    std::ifstream licence(TAVREL_LICENSE_FILE);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(licence, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(InterpretCommandLine, VersionTellsTheCopyrightAndTheLicenceAsLicenseHasThem) {
+    const std::vector<std::string> licence = LicenceLines();
+    ASSERT_GE(licence.size(), 3u) << TAVREL_LICENSE_FILE;
+    // A licence of another name needs another line below, and another look.
+    ASSERT_EQ(licence[0], "MIT License");
+    const auto copyright = std::find_if(licence.begin(), licence.end(),
+                                        [](const std::string& line) { return line.rfind("Copyright ", 0) == 0; });
+    ASSERT_NE(copyright, licence.end());
+    const CommandLineOutcome outcome = InterpretCommandLine({"--version"});
+    EXPECT_EQ(outcome.standardOutput, "tavrel " TAVREL_VERSION "\n" + *copyright +
+                                          "\n"
+                                          "License: MIT <https://spdx.org/licenses/MIT.html>.\n"
+                                          "This is free software: you are free to change and redistribute it.\n"
+                                          "There is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_THAT(outcome.standardError, IsEmpty());
+    EXPECT_EQ(outcome.exitStatus, 0);
 }
 
 TEST(InterpretCommandLine, HAnswersAsHelpDoes) {
@@ -172,11 +269,16 @@ TEST(CannotOpenTheDisplay, NamesTheDisplayAndWhatWorksWithoutOne) {
     }
 }
 
+// "--" alone ends options there are none of: the line is as good as empty.
 TEST(InterpretCommandLine, NoArgumentsOpensTheWindowAndPrintsNothing) {
-    const CommandLineOutcome outcome = InterpretCommandLine({});
-    EXPECT_TRUE(outcome.runWindow);
-    EXPECT_THAT(outcome.standardOutput, IsEmpty());
-    EXPECT_THAT(outcome.standardError, IsEmpty());
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, std::vector<std::string>{"--"}}) {
+        const CommandLineOutcome outcome = InterpretCommandLine(arguments);
+        EXPECT_TRUE(outcome.runWindow) << ::testing::PrintToString(arguments);
+        EXPECT_THAT(outcome.erasePort, IsEmpty());
+        EXPECT_FALSE(outcome.listPorts);
+        EXPECT_THAT(outcome.standardOutput, IsEmpty());
+        EXPECT_THAT(outcome.standardError, IsEmpty());
+    }
 }
 
 TEST(InterpretCommandLine, EraseAndListPortsAreLeftToTheTerminalFace) {
@@ -187,11 +289,19 @@ TEST(InterpretCommandLine, EraseAndListPortsAreLeftToTheTerminalFace) {
     } cases[] = {
         {{"--erase", "com1"}, "com1", false},
         {{"--erase", "com3"}, "com3", false},
+        {{"--erase=com2"}, "com2", false},
+        {{"--eras", "com1"}, "com1", false},
+        {{"--e=com3"}, "com3", false},
+        {{"--erase", "com1", "--"}, "com1", false},
+        {{"--erase", kThisBuild.device}, kThisBuild.device, false},
+        {{"--erase=" + kThisBuild.device}, kThisBuild.device, false},
         {{"--list-ports"}, "", true},
+        {{"--list"}, "", true},
+        {{"--list-ports", "--"}, "", true},
     };
     for (const auto& c : cases) {
         const CommandLineOutcome outcome = InterpretCommandLine(c.arguments);
-        EXPECT_FALSE(outcome.runWindow) << c.arguments[0];
+        EXPECT_FALSE(outcome.runWindow) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(outcome.erasePort, c.erasePort);
         EXPECT_EQ(outcome.listPorts, c.listPorts);
         EXPECT_THAT(outcome.standardOutput + outcome.standardError, IsEmpty());

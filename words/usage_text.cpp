@@ -20,7 +20,7 @@ std::string UsageLine() { return Translate("Usage: tavrel [--help | --version | 
 
 // Kept in step with the man page, docs/tavrel.1.in; the parts that differ
 // between the builds come from words/posix and words/win32.
-std::string HelpText() {
+std::string HelpText(const AboutTheProgram& about) {
     const PlatformHelp platform = HelpForThisPlatform();
     return UsageLine() +
            Translate("\n"
@@ -43,7 +43,22 @@ std::string HelpText() {
                             "  --version      print the version and exit\n"
                             "\n"),
                   {platform.deviceExample}) +
-           Translate(platform.ports) + Translate(platform.exitStatus);
+           Translate(platform.ports) + Translate(platform.exitStatus) + "\n" +
+           // TRANSLATORS: %s is the address of the project's issues, where a fault is reported.
+           FillIn(Translate("Report bugs to: <%s>\n"), {about.homePage + "/issues"}) +
+           // TRANSLATORS: %s is the address of the project's home page.
+           FillIn(Translate("Tavrel home page: <%s>\n"), {about.homePage});
+}
+
+// The copyright line is the licence's own, as LICENSE states it, and stays
+// in English; what it means for the owner is said in the owner's language.
+std::string VersionText(const AboutTheProgram& about) {
+    return "tavrel " + about.version + "\n" + about.copyright + "\n" +
+           // TRANSLATORS: %1$s is the licence's name ("MIT"), %2$s the address of its text.
+           FillIn(Translate("License: %1$s <%2$s>.\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n"),
+                  {about.licence, about.licenceUrl});
 }
 
 std::string UsageComplaint(UsageFault fault, const std::string& argument) {
@@ -54,6 +69,8 @@ std::string UsageComplaint(UsageFault fault, const std::string& argument) {
         case UsageFault::NoSuchPort: return FillIn(Translate("no port '%s': give com1, com2, com3 or a device"), {shown});
         case UsageFault::UnknownOption: return FillIn(Translate("unknown option '%s'"), {shown});
         case UsageFault::UnknownArgument: return FillIn(Translate("unknown argument '%s'"), {shown});
+        // TRANSLATORS: %s is an option as the program names it, "--help", given a value as in "--help=x".
+        case UsageFault::UnwantedValue: return FillIn(Translate("option '%s' takes no value"), {shown});
     }
     return {};
 }

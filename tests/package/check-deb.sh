@@ -3,7 +3,8 @@
 # and checks it: that it comes out the same byte for byte under two umasks and
 # at two times, the files it holds and their modes, its dependencies, the
 # desktop entry and the AppStream metainfo, lintian (pedantic: any tag fails),
-# and the packaged program's --version with no display.
+# the packaged program's --version with no display, and the packaged bash
+# completion.
 #   check-deb.sh BUILD_DIR [EMULATOR...]
 # EMULATOR runs the packaged program of a cross build (qemu-aarch64-static -L /).
 set -euo pipefail
@@ -52,6 +53,7 @@ expected=(
     "/usr/share/applications/$app_id.desktop"
     "/usr/share/metainfo/$app_id.metainfo.xml"
     /usr/share/man/man1/tavrel.1.gz
+    /usr/share/bash-completion/completions/tavrel
     /usr/share/doc/tavrel/README.md.gz
     /usr/share/doc/tavrel/copyright
     /usr/share/doc/tavrel/changelog.gz
@@ -245,6 +247,9 @@ fi
 echo "lintian --pedantic: no tags"
 
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "${emulator[@]}" "$root/usr/bin/tavrel" --version)
-[[ $answer == "tavrel $version" ]] || fail "packaged tavrel --version says '$answer'"
+[[ ${answer%%$'\n'*} == "tavrel $version" ]] || fail "packaged tavrel --version says '$answer'"
+# The completion as packaged, as bash calls it.
+"$(dirname "$0")/../cli/completion-test.sh" "$root/usr/share/bash-completion/completions/tavrel" ||
+    fail "the packaged bash completion does not complete as it should (above)"
 
 echo "package checks passed: $(basename "$deb")"

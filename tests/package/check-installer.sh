@@ -323,7 +323,7 @@ expect_installed "$version" LICENSE.txt README.txt Uninstall.exe tavrel.exe
 echo "installed $version over $earlier_version as 1.0.0's installer left it: the earlier version is gone, one entry is registered"
 cmp -s "$folder/tavrel.exe" "$scratch/tavrel-win64.exe" || fail "64-bit Windows was not given the 64-bit program"
 answer=$(wine "$folder/tavrel.exe" --version | tr -d '\r')
-[[ $answer == "tavrel $version" ]] || fail "the installed tavrel.exe --version says '$answer'"
+[[ ${answer%%$'\n'*} == "tavrel $version" ]] || fail "the installed tavrel.exe --version says '$answer'"
 echo "64-bit Windows was given the 64-bit program"
 expect_app_path
 # The README's console recipe, from a folder other than Tavrel's own.

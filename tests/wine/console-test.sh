@@ -28,7 +28,8 @@ source "$(dirname "$0")/runtime-dir.sh"
 wine_runtime_dir "$scratch/runtime"
 export TAVREL_COM1=/nonexistent/tavrel-com1 TAVREL_COM2=/nonexistent/tavrel-com2 TAVREL_COM3=/nonexistent/tavrel-com3
 failures=0
-version=$(wine "$program" --version | tr -d '\r')
+# The first line of --version: "tavrel 1.0.0".
+version=$(wine "$program" --version | tr -d '\r' | sed -n 1p)
 
 # Otherwise the program is copied into the prefix so that cmd sees it under
 # a plain C: path.
@@ -69,15 +70,17 @@ status_of() {
     awk -v heading="==== $1" '$0 == heading { on = 1; next } on && /^==== status / { print $3; exit }' "$scratch/console"
 }
 
-# expect ARGUMENTS STATUS TEXT: the case ended with STATUS and showed TEXT.
+# expect ARGUMENTS STATUS TEXT: the case ended with STATUS and showed TEXT
+# (=TEXT: showed TEXT and nothing else).
 expect() {
-    local arguments=$1 status=$2 text=$3 actual
+    local arguments=$1 status=$2 text=$3 actual shown
     actual=$(status_of "$arguments")
     if [[ $actual != "$status" ]]; then
         echo "FAIL start /wait tavrel $arguments: %ERRORLEVEL% is '$actual', expected $status"
         failures=$((failures + 1))
     fi
-    if [[ $(answer "$arguments") != *"$text"* ]]; then
+    shown=$(answer "$arguments")
+    if [[ $text == =* && $shown != "${text#=}" || $text != =* && $shown != *"$text"* ]]; then
         echo "FAIL start /wait tavrel $arguments: the console does not show '$text'; it shows:"
         answer "$arguments"
         echo
@@ -86,15 +89,29 @@ expect() {
 }
 
 # Status 3 is only for a port that cannot be opened or configured; a bad
-# argument is 2 and an answer 0.
+# argument is 2 and an answer 0. A TEXT starting with "=" is the whole answer.
+usage="Usage: tavrel [--help | --version | --list-ports | --erase PORT]"
+copyright=$(grep -m 1 '^Copyright ' "$(dirname "$0")/../../LICENSE")
 cases=(
     "--version|0|$version"
-    "--help|0|Usage: tavrel [--help | --version | --list-ports | --erase PORT]"
+    "--help|0|$usage"
     "--list-ports|0|com1"
     "--erase com1|3|Error: Can not open com1."
     "--erase com0|2|no port 'com0'"
     "--bogus|2|unknown option '--bogus'"
     "--erse com1|2|unknown option '--erse'"
+    # As getopt_long reads a line, in mingw-w64's C library as in glibc:
+    # the port after "=", a prefix for the option, "--" ending the options,
+    # each complaint said once in the program's words.
+    "--erase=com1|3|Error: Can not open com1."
+    "--eras com1|3|Error: Can not open com1."
+    "--erase=com0|2|=tavrel: no port 'com0': give com1, com2, com3 or a device$usage"
+    "-- --help|2|=tavrel: unknown argument '--help'$usage"
+    "--erase com1 -- com2|2|=tavrel: too many arguments, starting at 'com2'$usage"
+    "--help=x|2|=tavrel: option '--help' takes no value$usage"
+    "--vers|0|=$version${copyright}License: MIT <https://spdx.org/licenses/MIT.html>.This is free software: you are free to change and redistribute it.There is NO WARRANTY, to the extent permitted by law."
+    # --help ends with where to report a fault and the home page.
+    "-h|0|packetReport bugs to: <https://github.com/tavrel/tavrel/issues>Tavrel home page: <https://github.com/tavrel/tavrel>"
 )
 # Wine shows the console on the pseudo-terminal in the character set of the
 # locale it runs in, and takes the owner's display language from it: real
