@@ -236,12 +236,13 @@ fi
 # The unit and pseudo-terminal tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (line tables are enough for their reports):
 # unit tests that take milliseconds and tests on pseudo-terminals that wait
-# out the real pauses, so two per core.
+# out the real pauses, so four per core: the tree is built last, and its
+# tests, nearly all waiting, then set how long the run takes.
 sanitized_tree() {
   build_tree --low sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVREL_SANITIZE=ON \
                             -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
     echo "-- built" && elapsed &&
-    ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))"
+    ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 4))"
 }
 beside build/sanitize.log "the sanitized build, its unit and pseudo-terminal tests" sanitized_tree
 # On an amd64 machine, the arm64 build (a Raspberry Pi's): its unit,
