@@ -247,7 +247,7 @@ sanitized_tree() {
 beside build/sanitize.log "the sanitized build, its unit and pseudo-terminal tests" sanitized_tree
 # On an amd64 machine, the arm64 build (a Raspberry Pi's): its unit,
 # pseudo-terminal and terminal tests under user-mode emulation, which work
-# harder but still mostly wait out the pauses, so two per core, and its
+# harder but still mostly wait out the pauses, so three per core, and its
 # .deb; and the program built once more in a tree that names no emulator,
 # since a cross build may run nothing of the target (about 10 s of two
 # cores from cold, next to nothing after). A test that hangs under the
@@ -261,7 +261,7 @@ arm64_tree() {
   build_tree --low arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
                          -DTAVREL_WERROR=ON -DTAVREL_BUILD_BENCH=OFF -DTAVREL_BUILD_E2E=OFF &&
     echo "-- built" && elapsed &&
-    ctest --test-dir build/arm64 --output-on-failure --timeout 120 --repeat until-pass:2 -j"$((jobs * 2))"
+    ctest --test-dir build/arm64 --output-on-failure --timeout 120 --repeat until-pass:2 -j"$((jobs * 3))"
 }
 if [[ $(dpkg --print-architecture) == amd64 ]]; then
   beside build/arm64.log "the arm64 build, its tests under emulation and its .deb" arm64_tree
