@@ -56,11 +56,11 @@ void TForm1::PortChosen(const std::string& device) { StartRunOn(device); }
 // The click returns as the run starts; a failure comes back once it has
 // ended, or at once when the port cannot even be looked up.
 void TForm1::StartRunOn(const std::string& port) {
-    const FailureTeller tell = [this](const std::exception_ptr& error) { OfferPortsOrShow(error); };
     try {
-        StartRunBesideWindow(application_, port, tell);
-    } catch (const std::exception&) {
-        tell(std::current_exception());
+        StartRunBesideWindow(application_, port,
+                             [this](const std::exception_ptr& error) { OfferPortsOrShow(error); });
+    } catch (const PortFailure&) {
+        OfferPortsOrShow(std::current_exception());
     }
 }
 

@@ -5,6 +5,7 @@
 // the application decides about them (the rule book, the focus after a box,
 // a box let go) runs as in the program.
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
